@@ -1,0 +1,128 @@
+#pragma once
+// The host window: builds the running system at start-up and carries the
+// host's own rows (the slots and signals of the core descriptor).
+
+#include <QFileSystemWatcher>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTransform>
+#include <QUndoStack>
+
+#include "mainwindow_form.h"
+#include "plugincontract.h"
+
+class QGraphicsScene;
+class QSplashScreen;
+class ConnectionRegistry;
+class VariantSettings;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    MainWindow(QApplication *app, QObject *splash, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // Start-up ended early: the process ends with this code instead of running.
+    int startupExitCode() const { return exitCode; }
+    bool startupFinished() const { return exitCode < 0; }
+
+    InterfaceList *interfaces() { return allInterfaces; }
+    ConnectionRegistry *connectionRegistry() { return registry; }
+    VariantSettings *coreSettings() const;
+    QUndoStack *undoStackPtr() { return &undoStack; }
+    QGraphicsView *schemeView() const { return ui.graphicsView; }
+    bool isLoadingScheme() const { return loadingScheme; }
+    QString currentGroupName() const;
+
+    QString pluginSettingsDir() const { return pluginSettingsDirectory; }
+    QString programsDir() const { return programsDirectory; }
+    QString pluginsCopiesDir() const { return pluginsCopiesDirectory; }
+    QByteArray nationalCodecName() const { return nationalCodec; }
+
+    bool movePluginSettingsDir(const QString &newDir, const QString &pattern);
+
+    Ui_MainWindow ui;
+
+signals:
+    void loadingLib(QString path);
+    void run();
+    void stop();
+    void changeGrid(int gx, int gy);
+    void _timeCheck(qint64 ms);
+    // core rows
+    void sendPlugName(QString objectName, QString instanceName);
+    void windowShowHideQStringBoolSignal(QString name, bool show);
+    void isAnyPliginBusy(QString name, bool *busy);
+    void newSettingsProgramsDir(QString pluginSettingsDir, QString programsDir);
+    void busyPlugin(QString name, QString objectName, int state);
+    void changeRunningNumber(bool running, uint count);
+    void saveFileIfChanged(QString baseName);
+    void normalModeStarted();
+    void schemeOpened(QString name);
+
+public slots:
+    void clearUserMode() { userMode = false; }
+    void updateScenes();
+    void settingsClosed();
+    // core rows
+    void localMenuDebug(QString file);
+    void localMenuRun(QString file);
+    void editSetting(QString objectName, QString key);
+    void exitRequested();
+    void windowShowHideQStringBoolSlot(QString name, bool show);
+    void moduleDeskHiden();
+    void pluginBusy(QString name, QString objectName, int state);
+    void turnSchemeOn(bool on);
+    void cursorOverPlugManagerQString(QString name);
+    void compilerErrorFound(bool failed);
+    void schemeChanged(bool changed);
+    void deliverSignal(const char *segname, uint instance, const char *method, QVariant value);
+    void moveMeToScene(SEGINTERFACES *descriptor);
+    void on_schemeRunHold_toggled(bool on);
+    void _beep();
+
+private slots:
+    SettingsList exchangeSettings(SettingsList list, QString *message, QString *key);
+    void started();
+
+private:
+    void readCoreSettings();
+    bool loadBlockPlugins();
+    bool loadLanguageEngines();
+    void loadModule(const QString &path);
+    void fillGridCombo();
+    void reloadSchemesList();
+
+    QApplication *application;
+    QFileSystemWatcher watcher;
+    QUndoStack undoStack;
+    InterfaceList *allInterfaces = nullptr;
+    ConnectionRegistry *registry = nullptr;
+    QGraphicsScene *schemeScene = nullptr;
+    QGraphicsScene *collectionScene = nullptr;
+    int exitCode = -1;
+
+    // start-up and run state
+    bool userMode = false;
+    bool settingsWait = false;
+    bool loadingScheme = false;
+    bool compileWaiting = false;
+    bool compileFailed = false;
+    SEGINTERFACES *runOwner = nullptr;
+    int stopCount = 0;
+
+    // core settings
+    uint doublePrecision = 2;
+    QString currentSchemeName;
+    QString programsDirectory;
+    QString pluginSettingsDirectory;
+    QString pluginsCopiesDirectory;
+    bool zoomByWheel = true;
+    bool sceneAutoRun = false;
+    bool animateExec = true;
+    QByteArray nationalCodec;
+    int gridX = 20;
+    int gridY = 20;
+    QTransform viewMatrix;
+};

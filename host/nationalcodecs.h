@@ -1,0 +1,8 @@
+#pragma once
+#include <QByteArray>
+#include <QStringList>
+
+// Names of the text codecs of this system, sorted, without duplicates.
+QStringList nationalCodecNames();
+// The codec name at a stored index; an index outside the list means windows-1251.
+QByteArray nationalCodecAt(const QStringList &names, int index);

@@ -1,0 +1,7 @@
+// Scheme management: the list of schemes in the programs directory.
+
+#include <QDir>
+
+#include "mainwindow.h"
+
+void MainWindow::reloadSchemesList() { QDir::setCurrent(programsDirectory); }

@@ -1,0 +1,131 @@
+// Start-up: builds the running system in its fixed order.
+
+#include <QApplication>
+#include <QDir>
+#include <QGraphicsScene>
+#include <QLibrary>
+#include <QScrollBar>
+#include <QTimer>
+
+#include "coredescriptor.h"
+#include "mainwindow.h"
+#include "instancenames.h"
+#include "messages.h"
+#include "variantsettings.h"
+
+MainWindow::MainWindow(QApplication *app, QObject *splash, QWidget *parent)
+    : QMainWindow(parent), application(app)
+{
+    if (splash)
+        connect(this, SIGNAL(loadingLib(QString)), splash, SLOT(showMessage(QString)));
+    ui.setupUi(this);
+    ui.splitter->setStyleSheet(QStringLiteral("QSplitter::handle{image: url(:/new/prefix1/splitter.png);}"));
+    fillGridCombo();
+    ui.graphicsView->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    connect(&undoStack, &QUndoStack::canUndoChanged, ui.undo, &QWidget::setEnabled);
+    connect(&undoStack, &QUndoStack::canRedoChanged, ui.redo, &QWidget::setEnabled);
+    connect(&undoStack, &QUndoStack::cleanChanged, this, [this](bool clean) { schemeChanged(!clean); });
+
+    allInterfaces = new InterfaceList;
+    SEGINTERFACES *core = coreDescriptor();
+    core->object = this;
+    core->window = this;
+    allInterfaces->append(core);
+    setObjectName(instanceObjectName(core));
+
+    readCoreSettings();
+
+    stopCount = 0;
+    schemeScene = new QGraphicsScene(0, 0, 65536, 65536, this);
+    ui.graphicsView->setScene(schemeScene);
+    collectionScene = new QGraphicsScene(0, 0, ui.graphicsView_2->width(), 65536, this);
+    ui.graphicsView_2->setScene(collectionScene);
+
+    if (!loadBlockPlugins())
+        return;
+    if (!loadLanguageEngines())
+        return;
+    emit run();
+    for (SEGINTERFACES *d : std::as_const(*allInterfaces))
+        emit sendPlugName(d->object ? d->object->objectName() : QString(),
+                          QString::fromLatin1(d->segname) + QLatin1Char('.') + QString::number(d->instance));
+    QTimer::singleShot(1, this, &MainWindow::started);
+}
+
+MainWindow::~MainWindow() = default;
+
+VariantSettings *MainWindow::coreSettings() const { return coreDescriptor()->settings; }
+
+void MainWindow::readCoreSettings()
+{
+    QString dir = qEnvironmentVariable("VOREL11CORESETTINGSPATH");
+    if (dir.isEmpty())
+        dir = QCoreApplication::applicationDirPath();
+    if (!QDir(dir).exists() && !QDir().mkdir(dir)) {
+        showMessage(MessageKind::Critical, this, tr("Ошибка!"),
+                    tr("Не удалось создать каталог для хранения файла настроек оболочки\n\n") + dir +
+                        tr("\n\nБудет использоваться каталог приложения."));
+        dir = QCoreApplication::applicationDirPath();
+    }
+    auto *settings = new VariantSettings(QDir(dir).filePath(QStringLiteral("coresettings")), this);
+    coreDescriptor()->settings = settings;
+
+    const SettingsList stored = settings->settingsList();
+    QString message, key;
+    const SettingsList result = exchangeSettings(stored, &message, &key);
+    bool differs = result.size() != stored.size();
+    for (int i = 0; !differs && i < result.size(); ++i)
+        differs = result.at(i).key != stored.at(i).key;
+    settings->setSettingsList(result);
+    if (differs)
+        settings->syncSettings();
+
+    ui.groupTabs->setTabText(0, tr("Системные"));
+    if (!key.isEmpty()) {
+        showMessage(MessageKind::Critical, this, tr("Ошибка настройки ") + objectName(), message);
+        settingsWait = true;
+        editSetting(tr("Ядро") + QStringLiteral(".0"), key);
+        while (settingsWait)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
+bool MainWindow::loadBlockPlugins()
+{
+    QDir plugins(QCoreApplication::applicationDirPath() + QStringLiteral("/plugins"));
+    if (!plugins.exists()) {
+        showMessage(MessageKind::Critical, this, tr("Ошибка инициализации"),
+                    tr("Отсутствует каталог плагинов, требуется переустановка приложения"));
+        exitCode = 0;
+        return false;
+    }
+    const QStringList files = plugins.entryList(QDir::Files, QDir::Name);
+    for (const QString &f : files) {
+        const QString path = plugins.filePath(f);
+        if (QLibrary::isLibrary(path))
+            loadModule(path);
+    }
+    return true;
+}
+
+void MainWindow::fillGridCombo()
+{
+    gridX = gridY = 20;
+    const QStringList steps{tr("мелкая"), tr("крупная")};
+    ui.gridStepComboBox->blockSignals(true);
+    ui.gridStepComboBox->clear();
+    ui.gridStepComboBox->addItems(steps);
+    ui.gridStepComboBox->setCurrentIndex(1);
+    ui.gridStepComboBox->blockSignals(false);
+    emit changeGrid(20, 20);
+}
+
+QString MainWindow::currentGroupName() const { return ui.groupTabs->tabText(ui.groupTabs->currentIndex()); }
+
+void MainWindow::started()
+{
+    if (!userMode) {
+        show();
+        emit normalModeStarted();
+    }
+}
