@@ -42,6 +42,20 @@ public:
 
     bool movePluginSettingsDir(const QString &newDir, const QString &pattern);
 
+    // block windows
+    void saveWindowGeometry(SEGINTERFACES *descriptor);
+    void restoreWindowGeometry(SEGINTERFACES *descriptor, SettingsList *list);
+
+    // view
+    void noteViewChange();
+    void applyGridStep(int step);
+    QTransform viewTransform() const { return viewMatrix; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+public:
+
     Ui_MainWindow ui;
 
 signals:
@@ -81,6 +95,21 @@ public slots:
     void moveMeToScene(SEGINTERFACES *descriptor);
     void on_schemeRunHold_toggled(bool on);
     void _beep();
+    void _timeChecker();
+    void sceneViewportChange(int);
+    void schemeChanged() { schemeChanged(true); }
+    void schemeClean(bool clean) { schemeChanged(!clean); }
+    void writeLog(int n);
+    void on_undo_clicked();
+    void on_redo_clicked();
+    void on_zoomIn_clicked();
+    void on_zoomOut_clicked();
+    void on_zoom11_clicked();
+    void on_zoomToWin_clicked();
+    void on_centerScene_clicked();
+    void on_schemesCombo_currentIndexChanged(QString text);
+    void on_splitter_splitterMoved(int pos, int index);
+    void on_openPlugManager_clicked();
 
 private slots:
     SettingsList exchangeSettings(SettingsList list, QString *message, QString *key);
@@ -125,4 +154,5 @@ private:
     int gridX = 20;
     int gridY = 20;
     QTransform viewMatrix;
+    QString selectedSchemeName;
 };

@@ -24,7 +24,9 @@ MainWindow::MainWindow(QApplication *app, QObject *splash, QWidget *parent)
     ui.graphicsView->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     connect(&undoStack, &QUndoStack::canUndoChanged, ui.undo, &QWidget::setEnabled);
     connect(&undoStack, &QUndoStack::canRedoChanged, ui.redo, &QWidget::setEnabled);
-    connect(&undoStack, &QUndoStack::cleanChanged, this, [this](bool clean) { schemeChanged(!clean); });
+    connect(&undoStack, &QUndoStack::cleanChanged, this, &MainWindow::schemeClean);
+    connect(ui.graphicsView->horizontalScrollBar(), &QScrollBar::valueChanged, this, &MainWindow::sceneViewportChange);
+    connect(ui.graphicsView->verticalScrollBar(), &QScrollBar::valueChanged, this, &MainWindow::sceneViewportChange);
 
     allInterfaces = new InterfaceList;
     SEGINTERFACES *core = coreDescriptor();
@@ -36,6 +38,8 @@ MainWindow::MainWindow(QApplication *app, QObject *splash, QWidget *parent)
     readCoreSettings();
 
     stopCount = 0;
+    ui.graphicsView->viewport()->installEventFilter(this);
+    connect(ui.schemesCombo, &QComboBox::currentTextChanged, this, &MainWindow::on_schemesCombo_currentIndexChanged);
     schemeScene = new QGraphicsScene(0, 0, 65536, 65536, this);
     ui.graphicsView->setScene(schemeScene);
     collectionScene = new QGraphicsScene(0, 0, ui.graphicsView_2->width(), 65536, this);
@@ -72,7 +76,8 @@ void MainWindow::readCoreSettings()
 
     const SettingsList stored = settings->settingsList();
     QString message, key;
-    const SettingsList result = exchangeSettings(stored, &message, &key);
+    SettingsList result = exchangeSettings(stored, &message, &key);
+    restoreWindowGeometry(coreDescriptor(), &result);
     bool differs = result.size() != stored.size();
     for (int i = 0; !differs && i < result.size(); ++i)
         differs = result.at(i).key != stored.at(i).key;

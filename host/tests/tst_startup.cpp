@@ -46,7 +46,9 @@ void TstStartup::firstStartWritesCompleteCoreSettings()
                            "ScenesSplitter", "animateexec"};
     for (const QString &k : keys)
         QVERIFY2(core.contains(k), qPrintable(k));
-    QCOMPARE(core.allKeys().size(), keys.size() + 1);
+    // besides the ten: SettingsDefined and the main window's Geometry and WidgetWindowStates
+    QCOMPARE(core.allKeys().size(), keys.size() + 3);
+    QVERIFY(core.contains("Geometry"));
     QCOMPARE(core.value("doubleprecision").toInt(), 2);
     QCOMPARE(core.value("programsDir").toString(), app.path());
     QCOMPARE(core.value("pluginSettingsDir").toString(), app.filePath("settings"));
