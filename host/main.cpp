@@ -26,6 +26,7 @@ static QPixmap splashPicture()
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    Q_INIT_RESOURCE(host);
     QLocale::setDefault(QLocale::c());
     QTranslator translator;
     if (translator.load(QStringLiteral("qt_") + QLocale::system().name()))
