@@ -14,7 +14,9 @@
 class QGraphicsScene;
 class QSplashScreen;
 class ConnectionRegistry;
+class QDir;
 class VariantSettings;
+class SettingsDialog;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -41,6 +43,15 @@ public:
     QByteArray nationalCodecName() const { return nationalCodec; }
 
     bool movePluginSettingsDir(const QString &newDir, const QString &pattern);
+
+    // block plug-in loading and module copies
+    SEGINTERFACES *loadBlockPlugin(const QString &path);
+    int nextInstanceNumber(const SEGINTERFACES *descriptor) const;
+    QString copyPluginModule(const QString &sourceDirectory, const QString &destinationDirectory,
+                             const QString &pattern, uint n);
+    static QString findLibrary(const QString &pattern, const QDir &directory);
+    static QString findLibraryIn(const QString &pattern, const QString &directoryPath);
+    void announceInstance(SEGINTERFACES *descriptor);
 
     // block windows
     void saveWindowGeometry(SEGINTERFACES *descriptor);
@@ -83,6 +94,10 @@ public slots:
     void localMenuDebug(QString file);
     void localMenuRun(QString file);
     void editSetting(QString objectName, QString key);
+    // settings copy and paste of block menus
+    void copySettings(SEGINTERFACES *descriptor);
+    void copySomeSettings(SEGINTERFACES *descriptor);
+    void pasteSettings(SEGINTERFACES *descriptor);
     void exitRequested();
     void windowShowHideQStringBoolSlot(QString name, bool show);
     void moduleDeskHiden();
@@ -120,6 +135,8 @@ private:
     bool loadBlockPlugins();
     bool loadLanguageEngines();
     void loadModule(const QString &path);
+    SettingsList exchangeBlockSettings(PluginInterface *block, const SEGINTERFACES *descriptor,
+                                       VariantSettings *settings);
     void fillGridCombo();
     void reloadSchemesList();
 
@@ -155,4 +172,7 @@ private:
     int gridY = 20;
     QTransform viewMatrix;
     QString selectedSchemeName;
+
+    QPointer<SettingsDialog> settingsDialog;
+    SettingsList copiedSettings;
 };

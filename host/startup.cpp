@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "connectionregistry.h"
 #include "coredescriptor.h"
 #include "mainwindow.h"
 #include "instancenames.h"
@@ -29,6 +30,7 @@ MainWindow::MainWindow(QApplication *app, QObject *splash, QWidget *parent)
     connect(ui.graphicsView->verticalScrollBar(), &QScrollBar::valueChanged, this, &MainWindow::sceneViewportChange);
 
     allInterfaces = new InterfaceList;
+    registry = new ConnectionRegistry(this, allInterfaces, this);
     SEGINTERFACES *core = coreDescriptor();
     core->object = this;
     core->window = this;
@@ -49,10 +51,10 @@ MainWindow::MainWindow(QApplication *app, QObject *splash, QWidget *parent)
         return;
     if (!loadLanguageEngines())
         return;
+    registry->autoConnectAll();
     emit run();
     for (SEGINTERFACES *d : std::as_const(*allInterfaces))
-        emit sendPlugName(d->object ? d->object->objectName() : QString(),
-                          QString::fromLatin1(d->segname) + QLatin1Char('.') + QString::number(d->instance));
+        announceInstance(d);
     QTimer::singleShot(1, this, &MainWindow::started);
 }
 

@@ -1,0 +1,96 @@
+// Numbered copies of plug-in modules, so that each instance has its own module data.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QSaveFile>
+
+#include "mainwindow.h"
+#include "messages.h"
+
+namespace {
+
+bool copyMatches(const QFileInfo &copy, const QFileInfo &source)
+{
+    return copy.size() == source.size() && copy.lastModified() == source.lastModified();
+}
+
+// Writes the copy beside its destination and renames it over the old one, so
+// that a copy another process has loaded is never written into.
+bool refreshCopy(const QString &sourcePath, const QString &destination)
+{
+    QFile source(sourcePath);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile copy(destination);
+    if (!copy.open(QIODevice::WriteOnly))
+        return false;
+    char buffer[1 << 16];
+    for (qint64 got; (got = source.read(buffer, sizeof buffer)) > 0;) {
+        if (copy.write(buffer, got) != got) {
+            copy.cancelWriting();
+            return false;
+        }
+    }
+    if (!copy.commit())
+        return false;
+    QFile written(destination);
+    written.setPermissions(source.permissions());
+    if (written.open(QIODevice::ReadWrite))
+        written.setFileTime(QFileInfo(sourcePath).lastModified(), QFileDevice::FileModificationTime);
+    return true;
+}
+
+} // namespace
+
+QString MainWindow::copyPluginModule(const QString &sourceDirectory, const QString &destinationDirectory,
+                                     const QString &pattern, uint n)
+{
+    if (!QDir(destinationDirectory).exists() && !QDir().mkpath(destinationDirectory)) {
+        showMessage(MessageKind::Critical, this, tr("Ошибка!"),
+                    tr("Не удалось создать необходимый каталог\n\n") + destinationDirectory +
+                        tr("\n\nбез него нормальная работа невозможна."));
+        return pattern;
+    }
+    const QString sourcePath = findLibraryIn(pattern, sourceDirectory);
+    const QFileInfo patternInfo(pattern);
+    const QString copyPattern = patternInfo.completeBaseName() + QLatin1Char('.') + QString::number(n) +
+                                QLatin1Char('.') + patternInfo.suffix();
+
+    const QString existing = findLibraryIn(copyPattern, destinationDirectory);
+    const QFileInfo source(sourcePath);
+    if (!existing.isEmpty() && (sourcePath.isEmpty() || copyMatches(QFileInfo(existing), source)))
+        return copyPattern;
+
+    const QString destination =
+        sourcePath.isEmpty()
+            ? existing
+            : QDir(destinationDirectory)
+                  .filePath(source.completeBaseName() + QLatin1Char('.') + QString::number(n) +
+                            QLatin1Char('.') + source.suffix());
+    if (sourcePath.isEmpty() || !refreshCopy(sourcePath, destination)) {
+        showMessage(MessageKind::Critical, this, tr("ВНИМАНИЕ!"),
+                    tr("Ошибка при создании временного файла.\n\n") +
+                        (destination.isEmpty() ? QDir(destinationDirectory).filePath(copyPattern) : destination) +
+                        tr("\n\nТребуемая операция не выполнима."));
+        return QString();
+    }
+    return copyPattern;
+}
+
+QString MainWindow::findLibrary(const QString &pattern, const QDir &directory)
+{
+    const QStringList names = directory.entryList(QStringList{pattern}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QString &name : names) {
+        const QString path = directory.absoluteFilePath(name);
+        if (QLibrary::isLibrary(path))
+            return path;
+    }
+    return QString();
+}
+
+QString MainWindow::findLibraryIn(const QString &pattern, const QString &directoryPath)
+{
+    return findLibrary(pattern, QDir(directoryPath));
+}
