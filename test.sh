@@ -7,3 +7,5 @@ cmake -S . -B build -G Ninja
 cmake --build build
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+# The engine alone under the sanitizers, with its fuzz targets.
+./engine/tests/run-sanitized.sh build/engine-sanitized 30

@@ -182,9 +182,9 @@ void ry_read_literal_table()
             parsed = parser->from_text(&text, &scratch) != 0;
         }
         RyValue value = scratch.value;
-        if (!(scratch.flags & RY_CELL_FREE) && type->destroy && !(type->flags & RY_TYPE_IN_CELL))
-            type->destroy(nullptr, &sp, 1);
         if (!parsed) {
+            if (!(scratch.flags & RY_CELL_FREE) && type->destroy && !(type->flags & RY_TYPE_IN_CELL))
+                type->destroy(nullptr, &sp, 1);
             if (!skip_raw(f, 2, line, sizeof line)) {
                 complete = false;
                 break;

@@ -92,6 +92,7 @@ int ry_array_element(void* reference, void** parameters, uint32_t count);
 extern const RyOperation ry_internal_operations[4];
 extern const char* const ry_internal_trace_names[4];
 int ry_internal_index(RyOperation function);  // index in ry_internal_operations, or -1
+int ry_trace_index(RyOperation function);     // trace classification: 0 element, 1 convert, 2 delete, 4 create, else -1
 void ry_trace_operation(int internal_index, int before, const char* location, OPERHEADER* record,
                         int first_in_block, VALCELL* reference, void** parameters, uint32_t count);
 void ry_destroy_cells();

@@ -1,0 +1,285 @@
+// Block executors, the run entry, run-time errors and the internal operations.
+#include <cstring>
+
+#include "ry/engine.h"
+
+namespace {
+
+// Deeper nesting than this ends the run with error 53 instead of
+// overflowing the thread's stack.
+constexpr int MAX_BLOCK_DEPTH = 1000;
+
+struct DepthGuard {
+    DepthGuard()
+    {
+        if (++ry_state.block_depth > MAX_BLOCK_DEPTH) {
+            --ry_state.block_depth;
+            ry_raise_error(53);
+        }
+    }
+    ~DepthGuard() { --ry_state.block_depth; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+};
+
+inline OPERHEADER* next_record(OPERHEADER* r)
+{
+    return reinterpret_cast<OPERHEADER*>(reinterpret_cast<RyWord*>(r) + 4 + (r->count & RY_COUNT_MASK));
+}
+
+inline bool is_end(const OPERHEADER* r)
+{
+    return reinterpret_cast<RyWord>(r->location) == RY_MARKER;
+}
+
+void between_operations()
+{
+    if (ry_state.in_handler || ry_state.stopping)
+        return;
+    if (ry_state.interrupt_callback)
+        ry_state.interrupt_callback(0);
+    if (ry_state.pending_block.load(std::memory_order_acquire)) {
+        ry_state.in_handler = 1;
+        try {
+            ry_run_pending_block();
+        } catch (...) {
+            ry_state.in_handler = 0;
+            if (ry_state.interrupt_callback)
+                ry_state.interrupt_callback(2);
+            throw;
+        }
+        ry_state.in_handler = 0;
+        if (ry_state.interrupt_callback)
+            ry_state.interrupt_callback(2);
+    }
+}
+
+[[noreturn]] void process_stop()
+{
+    ry_state.stop_flag.store(0);
+    ry_state.stopping = 1;
+    if (ry_state.onstop_handler)
+        ry_state.onstop_handler();
+    ry_raise_error(38);
+}
+
+enum class Mode { plain, traced, hook };
+
+template <Mode M>
+void execute(VALCELL* block)
+{
+    DepthGuard depth;
+    uintptr_t* head = block->value.code;
+    auto* record = reinterpret_cast<OPERHEADER*>(head + 1);
+    const bool tracing = M == Mode::traced && ry_state.trace_on;
+    bool first = true;
+    while (!is_end(record)) {
+        between_operations();
+        RyOperation function = record->function;
+        void** parameters = ry_record_parameters(record);
+        auto count = uint32_t(record->count);
+        int index = -1;
+        if (function)
+            ++ry_state.operation_count;
+        if constexpr (M == Mode::hook) {
+            if (function && ry_state.operation_hook && function != ry_convert && function != ry_init_temporaries &&
+                function != ry_delete_temporaries) {
+                ry_state.operation_hook(record);
+                if (ry_state.stop_flag.load())
+                    process_stop();
+            }
+        }
+        if (tracing) {
+            index = ry_trace_index(function);
+            if (function && ry_state.trace_hook)
+                ry_state.trace_hook(index, 1, record->location, record, first, static_cast<VALCELL*>(record->reference),
+                                    parameters, count);
+        }
+        if (function && !function(record->reference, parameters, count)) {
+            ry_state.error_location = record->location;
+            ry_raise_error(ry_state.error_code);
+        }
+        if (tracing && function && ry_state.trace_hook)
+            ry_state.trace_hook(index, 0, record->location, record, first, static_cast<VALCELL*>(record->reference),
+                                parameters, count);
+        first = false;
+        record = next_record(record);
+        if (ry_state.break_flag || ry_state.continue_flag) {
+            if (*head) {
+                auto* fin = reinterpret_cast<OPERHEADER*>(reinterpret_cast<RyWord*>(*head) - 1);
+                if (fin->function && !fin->function(fin->reference, ry_record_parameters(fin), uint32_t(fin->count))) {
+                    ry_state.error_location = nullptr;
+                    ry_raise_error(ry_state.error_code);
+                }
+            }
+            return;
+        }
+        if (ry_state.stop_flag.load())
+            process_stop();
+    }
+}
+
+} // namespace
+
+void ry_run_block_plain(VALCELL* block)
+{
+    execute<Mode::plain>(block);
+}
+
+void ry_run_block(VALCELL* block)
+{
+#ifdef RY_DEBUGGER_BUILD
+    execute<Mode::hook>(block);
+#else
+    execute<Mode::traced>(block);
+#endif
+}
+
+int ry_run_pending_block()
+{
+    VALCELL* block = ry_state.pending_block.exchange(nullptr);
+    if (block)
+        ry_state.block_executor(block);
+    return 1;
+}
+
+void ry_destroy_cells()
+{
+    ARRAY& vars = ry_state.variables;
+    for (auto* c = reinterpret_cast<VALCELL*>(vars.limit) - 1; c >= reinterpret_cast<VALCELL*>(vars.begin); --c)
+        if (!(c->flags & RY_CELL_FREE))
+            ry_delete_variable(c);
+    ARRAY& results = ry_state.results;
+    for (auto* c = reinterpret_cast<VALCELL*>(results.end) - 1; c >= reinterpret_cast<VALCELL*>(results.begin); --c)
+        if (!(c->flags & RY_CELL_FREE))
+            ry_delete_variable(c);
+}
+
+void ry_destroy_constants()
+{
+    ARRAY& k = ry_state.constants;
+    auto* c = reinterpret_cast<VALCELL*>(k.end);
+    while (c > reinterpret_cast<VALCELL*>(k.current)) {
+        --c;
+        if (!(c->flags & RY_CELL_FREE))
+            ry_delete_variable(c);
+        k.end = reinterpret_cast<char*>(c);
+    }
+}
+
+void ry_forget_variable_names()
+{
+    ry_state.variable_names.current = ry_state.variable_names.end = ry_state.variable_names.begin;
+}
+
+void ry_raise_error(int code)
+{
+    ry_state.error_code = code;
+    if (ry_state.onerror_handler && code != 38) {
+        ry_state.stopping = 1;
+        ry_state.onerror_handler(code);
+    }
+    ry_destroy_cells();
+    ry_state.code_page.current = ry_state.code_page.begin;
+    throw RyError{code};
+}
+
+int ry_run(int trace)
+{
+    ry_state.trace_arrays = ry_state.trace_verbose = ry_state.trace_on = 0;
+    ry_state.stop_flag.store(0);
+    ry_state.in_handler = ry_state.stopping = 0;
+    ry_state.ext_error_messages = nullptr;
+    ry_state.error_location = nullptr;
+    ry_state.trace_hook = ry_trace_operation;
+    ry_state.break_flag = ry_state.continue_flag = 0;
+    ry_state.onstop_handler = nullptr;
+    ry_state.onerror_handler = nullptr;
+    ry_state.block_depth = 0;
+    ARRAY& stack = ry_state.value_slots;
+    if (!stack.begin)
+        return 0;
+    stack.current = stack.begin;
+    *reinterpret_cast<uintptr_t*>(stack.begin) = 0;
+    auto* main = reinterpret_cast<VALCELL*>(ry_state.constants.begin);
+    if (main->flags & RY_CELL_FREE)
+        return 0;
+    ry_state.block_executor = trace ? ry_run_block : ry_run_block_plain;
+    int result = 0;
+    try {
+        ry_state.block_executor(main);
+    } catch (const RyError& e) {
+        result = e.code;
+    }
+    ry_state.onstop_handler = nullptr;
+    ry_state.onerror_handler = nullptr;
+    return result;
+}
+
+// --- internal operations ---
+
+int ry_convert(void* reference, void** parameters, uint32_t)
+{
+    auto convert = reinterpret_cast<RyConverter>(parameters[0]);
+    return convert(static_cast<VALCELL*>(parameters[1]), static_cast<VALCELL*>(reference));
+}
+
+int ry_array_element(void* reference, void** parameters, uint32_t)
+{
+    auto* array = static_cast<VALCELL*>(parameters[0]);
+    auto* index = static_cast<VALCELL*>(parameters[1]);
+    if (!(array->flags & RY_CELL_ARRAY) || (array->flags & RY_CELL_FREE) || !array->value.a)
+        return ry_state.error_code = 60, 0;
+    uint32_t i = index->value.u;
+    if (i >= ry_array_length(array->value.a) || i > RY_MAX_ARRAY)
+        return ry_state.error_code = 45, 0;
+    *static_cast<void**>(reference) = array->value.a->begin + size_t(i) * sizeof(VALCELL);
+    return 1;
+}
+
+int ry_init_temporaries(void* reference, void**, uint32_t count)
+{
+    if (ry_state.trace_verbose)
+        ry_print("\n---initializing temporary variables group\n");
+    auto* cell = static_cast<VALCELL*>(reference);
+    for (uint32_t i = 0; i < (count >> 16); ++i, ++cell) {
+        if (!(cell->flags & RY_CELL_FREE) || !cell->type)
+            continue;
+        VALCELL* c = cell;
+        if (!cell->type->create(nullptr, &c, 1))
+            return 0;
+        cell->flags &= uint8_t(~(RY_CELL_FREE | RY_CELL_ARRAY));
+    }
+    return 1;
+}
+
+int ry_delete_temporaries(void* reference, void** parameters, uint32_t count)
+{
+    auto* cell = static_cast<VALCELL*>(reference);
+    for (uint32_t i = 0; i < (count >> 16); ++i, ++cell) {
+        if (ry_state.trace_verbose)
+            ry_print("--deleting temporary variable");
+        if (!ry_delete_variable(cell))
+            return 0;
+    }
+    for (uint32_t i = 0; i < (count & RY_COUNT_MASK); ++i) {
+        if (ry_state.trace_verbose)
+            ry_print("--deleting named variable");
+        if (!ry_delete_variable(static_cast<VALCELL*>(parameters[i])))
+            return 0;
+    }
+    return 1;
+}
+
+const RyOperation ry_internal_operations[4] = {ry_convert, ry_delete_temporaries, ry_array_element,
+                                               ry_init_temporaries};
+const char* const ry_internal_trace_names[4] = {"type convertion", "deleting variables", "array indexing",
+                                                "creating results"};
+
+int ry_internal_index(RyOperation function)
+{
+    for (int i = 0; i < 4; ++i)
+        if (ry_internal_operations[i] == function)
+            return i;
+    return -1;
+}

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds the engine alone with clang under AddressSanitizer and
+# UndefinedBehaviorSanitizer, runs its tests, then each fuzz target over its
+# seed corpus plus a short bounded random run. Any failure fails the script.
+# Usage: run-sanitized.sh [build directory] [seconds per fuzz target]
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+engine="$(dirname "$here")"
+build="${1:-$engine/../build/engine-sanitized}"
+seconds="${2:-30}"
+flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g -O1"
+cmake -S "$engine" -B "$build" -G Ninja \
+  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+  -DRY_FUZZ=ON > "$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
+cmake --build "$build" -j "$(nproc)"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir "$build" --output-on-failure -L engine
+for target in "$build"/fuzz/ry_fuzz_*; do
+  [ -x "$target" ] || continue
+  name="$(basename "$target")"
+  corpus="$here/fuzz/corpus/${name#ry_fuzz_}"
+  work="$build/fuzz/work-${name#ry_fuzz_}"
+  rm -rf "$work" && mkdir -p "$work"
+  echo "== $name: seed corpus and ${seconds}s random run"
+  (cd "$build/fuzz" && "$target" -runs=0 "$corpus")
+  (cd "$build/fuzz" && "$target" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=1024 "$work" "$corpus")
+done
+echo "engine sanitizer and fuzz runs passed"

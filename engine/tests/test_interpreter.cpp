@@ -1,0 +1,416 @@
+// Executor, run-time errors, stop, flow control, calls and handlers on
+// hand-assembled code pages.
+#include "assembler.h"
+#include "check.h"
+#include "test_segment.h"
+
+using namespace ryasm;
+
+namespace {
+
+VALCELL* I(const char* t) { return constant(RY_T_INT, t); }
+VALCELL* U(const char* t) { return constant(RY_T_UINT, t); }
+VALCELL* S(const char* t) { return constant(RY_T_STR, t); }
+
+void test_output_and_nothing_loaded()
+{
+    SECTION("output");
+    CHECK(reset());
+    CHECK_EQ(ry_run(0), 0);  // main block free: nothing runs
+    CHECK(reset());
+    VALCELL* m = main_block();
+    VALCELL* x = variable(RY_T_INT, "x");
+    VALCELL* five = I("5");
+    VALCELL* hello = S("hello");
+    begin(m);
+    op("int", nullptr, {x, five});
+    op("say", nullptr, {hello, x});
+    end({x});
+    CHECK_EQ(ry_run(0), 0);
+    CHECK_STR(output, "hello 5\n");
+    CHECK(x->flags & RY_CELL_FREE);  // the finaliser deleted it
+}
+
+void test_runtime_error()
+{
+    SECTION("runtime error");
+    CHECK(reset());
+    VALCELL* m = main_block();
+    VALCELL* x = variable(RY_T_STR, "x");
+    VALCELL* code = U("7");
+    begin(m);
+    op("str", nullptr, {x});
+    record("fail 7;", ry_find_operation("fail")->function, nullptr, {code});
+    op("say", nullptr, {x});
+    end({x});
+    CHECK_EQ(ry_run(0), 7);
+    CHECK_STR(ry_state.error_location, "fail 7;");
+    CHECK(x->flags & RY_CELL_FREE);
+    CHECK_STR(output, "");
+}
+
+void test_stop_and_onstop()
+{
+    SECTION("stop");
+    CHECK(reset());
+    VALCELL* m = main_block();
+    VALCELL* h = block();
+    VALCELL* bye = S("bye");
+    begin(m);
+    op("onstop", nullptr, {h});
+    op("stop", nullptr, {});
+    op("say", nullptr, {S("never")});
+    end();
+    begin(h);
+    op("say", nullptr, {bye});
+    op("stop", nullptr, {});  // a second stop does not run the handler again
+    op("say", nullptr, {S("never")});
+    end();
+    CHECK_EQ(ry_run(0), 38);
+    CHECK_STR(output, "bye\n");
+
+    // A stop raised from outside is seen after the next operation.
+    CHECK(reset());
+    m = main_block();
+    VALCELL* body = block();
+    VALCELL* n = variable(RY_T_INT, "n");
+    begin(m);
+    op("int", nullptr, {n});
+    op("loop", nullptr, {body});
+    end({n});
+    begin(body);
+    op("add", nullptr, {n, I("1")});
+    end();
+    static int calls;
+    calls = 0;
+    ry_state.interrupt_callback = [](int) {
+        if (++calls == 10)
+            ry_state.stop_flag.store(1);
+    };
+    CHECK_EQ(ry_run(0), 38);
+    ry_state.interrupt_callback = nullptr;
+    CHECK_EQ(ry_state.stop_flag.load(), 0);
+}
+
+void test_onerror()
+{
+    SECTION("onerror");
+    CHECK(reset());
+    VALCELL* m = main_block();
+    VALCELL* h = block();
+    VALCELL* code = result(RY_T_UINT);
+    begin(m);
+    op("onerror", nullptr, {h});
+    op("fail", nullptr, {U("35")});
+    end();
+    begin(h);
+    op("errorcode", code, {});
+    op("say", nullptr, {S("handled"), code});
+    end();
+    CHECK_EQ(ry_run(0), 35);
+    CHECK_STR(output, "handled 35\n");
+
+    // an operation failing with 38 itself does not call the handler
+    CHECK(reset());
+    m = main_block();
+    h = block();
+    begin(m);
+    op("onerror", nullptr, {h});
+    op("fail", nullptr, {U("38")});
+    end();
+    begin(h);
+    op("say", nullptr, {S("handled")});
+    end();
+    CHECK_EQ(ry_run(0), 38);
+    CHECK_STR(output, "");
+}
+
+void test_loops()
+{
+    SECTION("loop counter");
+    CHECK(reset());
+    VALCELL* m = main_block();
+    VALCELL* body = block();
+    VALCELL* k = variable(RY_T_INT, "k");
+    VALCELL* total = variable(RY_T_INT, "total");
+    begin(m);
+    op("int", nullptr, {k, total});
+    op("loop", nullptr, {body, U("3"), k});
+    op("say", nullptr, {k, total});
+    end({k, total});
+    begin(body);
+    op("add", nullptr, {total, k});
+    end();
+    CHECK_EQ(ry_run(0), 0);
+    CHECK_STR(output, "3 3\n");
+
+    SECTION("loop float step");
+    CHECK(reset());
+    m = main_block();
+    body = block();
+    VALCELL* f = variable(RY_T_FLOAT, "f");
+    begin(m);
+    op("float", nullptr, {f});
+    op("loop", nullptr, {body, U("2"), f, constant(RY_T_FLOAT, "0.5"), constant(RY_T_FLOAT, "0.25")});
+    op("say", nullptr, {f});
+    end({f});
+    begin(body);
+    op("say", nullptr, {f});
+    end();
+    CHECK_EQ(ry_run(0), 0);
+    CHECK_STR(output, "0.50\n0.75\n1.00\n");
+
+    SECTION("nested break and continue in switch");
+    CHECK(reset());
+    m = main_block();
+    VALCELL* outer = block();
+    VALCELL* inner = block();
+    VALCELL* sw = block();
+    VALCELL* i = variable(RY_T_INT, "i");
+    VALCELL* j = variable(RY_T_INT, "j");
+    begin(m);
+    op("int", nullptr, {i, j});
+    op("loop", nullptr, {outer, U("2"), i});
+    end({i, j});
+    begin(outer);
+    op("loop", nullptr, {inner, U("5"), j});
+    op("switch", nullptr, {U("0"), sw});
+    op("say", nullptr, {S("after switch"), i, j});
+    end();
+    begin(inner);
+    op("break", nullptr, {});
+    end();
+    begin(sw);
+    op("continue", nullptr, {});
+    op("say", nullptr, {S("never")});
+    end();
+    CHECK_EQ(ry_run(0), 0);
+    CHECK_STR(output, "after switch 0 1\nafter switch 1 1\n");
+}
+
+void test_for_table()
+{
+    struct Case {
+        const char *from, *to, *step;
+        int result;
+        const char* out;
+    } cases[] = {
+        {"1", "3", "1", 0, "1\n2\n3\n4\n"},
+        {"3", "1", "-1", 0, "3\n2\n1\n0\n"},
+        {"1", "3", "-1", 73, "1\n"},
+        {"5", "5", "1", 0, "5\n6\n"},
+    };
+    for (const Case& c : cases) {
+        SECTION("for");
+        CHECK(reset());
+        VALCELL* m = main_block();
+        VALCELL* body = block();
+        VALCELL* i = variable(RY_T_INT, "i");
+        begin(m);
+        op("int", nullptr, {i});
+        op("for", nullptr, {i, I(c.from), I(c.to), I(c.step), body});
+        op("say", nullptr, {i});
+        end({i});
+        begin(body);
+        op("say", nullptr, {i});
+        end();
+        CHECK_EQ(ry_run(0), c.result);
+        CHECK_STR(output, c.out);
+    }
+}
+
+void test_calls()
+{
+    SECTION("call parameters");
+    CHECK(reset());
+    VALCELL* m = main_block();
+    VALCELL* b = block();
+    VALCELL* x = variable(RY_T_INT, "x");
+    VALCELL* n = result(RY_T_UINT);
+    VALCELL* v0 = result(RY_T_BOOL);
+    VALCELL* v1 = result(RY_T_BOOL);
+    VALCELL* p2 = result(RY_T_INT);
+    begin(m);
+    op("int", nullptr, {x});
+    op("call", nullptr, {b, x, I("5")});
+    op("say", nullptr, {x});
+    op("npars", n, {});
+    op("say", nullptr, {n});
+    end({x});
+    begin(b);
+    op("npars", n, {});
+    op("isparvar", v0, {U("0")});
+    op("isparvar", v1, {U("1")});
+    op("par@", nullptr, {U("0"), I("7")});
+    op("par#", p2, {U("2"), I("9")});
+    op("say", nullptr, {n, v0, v1, p2});
+    end();
+    CHECK_EQ(ry_run(0), 0);
+    CHECK_STR(output, "2 TRUE FALSE 9\n7\n0\n");
+
+    struct Case {
+        const char* name;
+        int params;
+        int code;
+    } failing[] = {{"par@", 2, 14}, {"par#", 1, 4}, {"return", 0, 30}};
+    for (const Case& c : failing) {
+        SECTION(c.name);
+        CHECK(reset());
+        m = main_block();
+        b = block();
+        VALCELL* r = result(RY_T_INT);
+        bool in_call = c.code != 30;
+        begin(m);
+        if (in_call)
+            op("call", nullptr, {b, I("1"), I("5")});
+        else
+            op("return", nullptr, {});
+        end();
+        begin(b);
+        if (c.params == 2)
+            op(c.name, nullptr, {U("1"), I("7")});
+        else
+            op(c.name, r, {U("2")});
+        end();
+        CHECK_EQ(ry_run(0), c.code);
+    }
+
+    SECTION("return ends loops and the call");
+    CHECK(reset());
+    m = main_block();
+    b = block();
+    VALCELL* l1 = block();
+    VALCELL* l2 = block();
+    VALCELL* r = result(RY_T_INT);
+    begin(m);
+    op("call", r, {b});
+    op("say", nullptr, {S("after"), r});
+    end();
+    begin(b);
+    op("loop", nullptr, {l1});
+    end();
+    begin(l1);
+    op("loop", nullptr, {l2});
+    end();
+    begin(l2);
+    op("return", nullptr, {I("42")});
+    op("say", nullptr, {S("never")});
+    end();
+    CHECK_EQ(ry_run(0), 0);
+    CHECK_STR(output, "after 42\n");
+}
+
+void test_switch_case_and_code()
+{
+    SECTION("case and switch");
+    CHECK(reset());
+    VALCELL* m = main_block();
+    VALCELL* b0 = block();
+    VALCELL* b1 = block();
+    VALCELL* c1 = result(RY_T_UINT);
+    VALCELL* c2 = result(RY_T_UINT);
+    VALCELL* bv = variable(RY_T_BLOCK, "bv");
+    begin(m);
+    op("case", c1, {I("3"), I("1"), I("2"), I("3")});
+    op("case", c2, {I("4"), I("1"), I("2"), I("3")});
+    op("say", nullptr, {c1, c2});
+    op("switch", nullptr, {U("5"), b0, b1});
+    op("switch", nullptr, {U("1"), b0, b1});
+    op("block", nullptr, {bv});
+    op("code", nullptr, {bv, b0});
+    op("exec", nullptr, {bv});
+    end({bv});
+    begin(b0);
+    op("say", nullptr, {S("b0")});
+    end();
+    begin(b1);
+    op("say", nullptr, {S("b1")});
+    end();
+    CHECK_EQ(ry_run(0), 0);
+    CHECK_STR(output, "2 3\nb1\nb0\n");
+}
+
+void test_pending_block_and_depth()
+{
+    SECTION("pending block");
+    CHECK(reset());
+    VALCELL* m = main_block();
+    VALCELL* p = block();
+    begin(m);
+    op("post", nullptr, {p});
+    op("say", nullptr, {S("main")});
+    end();
+    begin(p);
+    op("say", nullptr, {S("pending")});
+    end();
+    CHECK_EQ(ry_run(0), 0);
+    CHECK_STR(output, "pending\nmain\n");
+    CHECK(ry_state.pending_block.load() == nullptr);
+
+    SECTION("nesting limit");
+    CHECK(reset());
+    m = main_block();
+    VALCELL* self = block();
+    begin(m);
+    op("exec", nullptr, {self});
+    end();
+    begin(self);
+    op("exec", nullptr, {self});
+    end();
+    CHECK_EQ(ry_run(0), 53);
+}
+
+void test_arrays()
+{
+    struct Case {
+        const char* size;
+        int code;
+    } cases[] = {{"0", 39}, {"1048577", 39}, {"1048576", 0}};
+    for (const Case& c : cases) {
+        SECTION("array size");
+        CHECK(reset());
+        VALCELL* m = main_block();
+        VALCELL* a = variable(RY_T_INT, "a");
+        begin(m);
+        op("int", nullptr, {marker(), U(c.size), a});
+        end({a});
+        CHECK_EQ(ry_run(0), c.code);
+        CHECK(a->flags & RY_CELL_FREE);
+    }
+
+    SECTION("array element");
+    CHECK(reset());
+    VALCELL* m = main_block();
+    VALCELL* a = variable(RY_T_INT, "a");
+    begin(m);
+    op("int", nullptr, {marker(), U("3"), a});
+    RyWord* say = nullptr;
+    RyWord* element = record("a[2]", ry_array_element, nullptr, {a, U("2")}, 1);
+    say = op("add", nullptr, {nullptr, I("6")});
+    element[3] = reinterpret_cast<RyWord>(&say[4]);
+    RyWord* element2 = record("a[3]", ry_array_element, nullptr, {a, U("3")}, 1);
+    RyWord* say2 = op("say", nullptr, {nullptr});
+    element2[3] = reinterpret_cast<RyWord>(&say2[4]);
+    end({a});
+    CHECK_EQ(ry_run(0), 45);
+    CHECK(a->flags & RY_CELL_FREE);
+}
+
+} // namespace
+
+int main()
+{
+    testseg::install();
+    test_output_and_nothing_loaded();
+    test_runtime_error();
+    test_stop_and_onstop();
+    test_onerror();
+    test_loops();
+    test_for_table();
+    test_calls();
+    test_switch_case_and_code();
+    test_pending_block_and_depth();
+    test_arrays();
+    ry_free_environment(1);
+    return check::summary();
+}
