@@ -9,7 +9,7 @@ function(vorel_module_properties target outdir)
     VISIBILITY_INLINES_HIDDEN ON
     LIBRARY_OUTPUT_DIRECTORY ${outdir}
     NO_SONAME ON)
-  target_link_options(${target} PRIVATE "LINKER:--no-undefined" "LINKER:--no-gnu-unique")
+  target_link_options(${target} PRIVATE "LINKER:--no-undefined")
   target_compile_options(${target} PRIVATE -fno-gnu-unique)
 endfunction()
 
