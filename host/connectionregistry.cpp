@@ -50,19 +50,23 @@ bool ConnectionRegistry::connectSockets(SEGINTERFACES *sender, const SOCKETINFO 
         !slot->signature)
         return false;
     const auto type = Qt::ConnectionType(signal->connectionType);
-    if (!QObject::connect(sender->object, signal->signature, receiver->object, slot->signature, type))
+    Handles made;
+    made.main = QObject::connect(sender->object, signal->signature, receiver->object, slot->signature, type);
+    if (!made.main)
         return false;
     if (signal->paired) {
         const SOCKETINFO *answerSignal = answerRow(receiver, slot);
         const SOCKETINFO *answerSlot = answerRow(sender, signal);
-        if (!answerSignal || !answerSlot || !answerSignal->signature || !answerSlot->signature ||
-            !QObject::connect(receiver->object, answerSignal->signature, sender->object, answerSlot->signature,
-                              type)) {
-            QObject::disconnect(sender->object, signal->signature, receiver->object, slot->signature);
+        if (answerSignal && answerSlot && answerSignal->signature && answerSlot->signature)
+            made.answer = QObject::connect(receiver->object, answerSignal->signature, sender->object,
+                                           answerSlot->signature, type);
+        if (!made.answer) {
+            QObject::disconnect(made.main);
             return false;
         }
     }
     recordList.append({sender, signal, receiver, slot});
+    handles.append(made);
     return true;
 }
 
@@ -78,15 +82,17 @@ bool ConnectionRegistry::disconnectSockets(SEGINTERFACES *sender, const SOCKETIN
     if (!sender || !receiver || !signal || !slot || !sender->object || !receiver->object || !signal->signature ||
         !slot->signature)
         return false;
-    if (!QObject::disconnect(sender->object, signal->signature, receiver->object, slot->signature))
-        return false;
-    if (signal->paired) {
-        const SOCKETINFO *answerSignal = answerRow(receiver, slot);
-        const SOCKETINFO *answerSlot = answerRow(sender, signal);
-        if (answerSignal && answerSlot && answerSignal->signature && answerSlot->signature)
-            QObject::disconnect(receiver->object, answerSignal->signature, sender->object, answerSlot->signature);
+    const int at = recordList.indexOf(ConnectionRecord{sender, signal, receiver, slot});
+    if (at < 0) {
+        // Not made here: break it by its signatures as Qt knows it.
+        return QObject::disconnect(sender->object, signal->signature, receiver->object, slot->signature);
     }
-    recordList.removeOne(ConnectionRecord{sender, signal, receiver, slot});
+    if (!QObject::disconnect(handles.at(at).main))
+        return false;
+    if (handles.at(at).answer)
+        QObject::disconnect(handles.at(at).answer);
+    recordList.removeAt(at);
+    handles.removeAt(at);
     return true;
 }
 

@@ -62,4 +62,10 @@ private:
     QObject *hostWindow;
     InterfaceList *allInterfaces;
     QList<ConnectionRecord> recordList;
+    // The Qt connections of each record (same index): a row pair with the same
+    // signatures as another pair between the same objects is still broken alone.
+    struct Handles {
+        QMetaObject::Connection main, answer;
+    };
+    QList<Handles> handles;
 };

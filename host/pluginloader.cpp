@@ -126,9 +126,11 @@ SEGINTERFACES *MainWindow::loadBlockPlugin(const QString &path)
         settings->setSettingsList(list);
         if (differs)
             settings->syncSettings();
-        connect(d->object, SIGNAL(changeVariant(QString,QVariant,bool,bool)), settings,
-                SLOT(changeVariant(QString,QVariant,bool,bool)));
-        connect(d->object, SIGNAL(changeVariant(QString,QVariant,bool,bool)), this, SLOT(updateScenes()));
+        if (d->object->metaObject()->indexOfSignal("changeVariant(QString,QVariant,bool,bool)") >= 0) {
+            connect(d->object, SIGNAL(changeVariant(QString,QVariant,bool,bool)), settings,
+                    SLOT(changeVariant(QString,QVariant,bool,bool)));
+            connect(d->object, SIGNAL(changeVariant(QString,QVariant,bool,bool)), this, SLOT(updateScenes()));
+        }
     }
 
     allInterfaces->append(d);
