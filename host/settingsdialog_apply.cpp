@@ -23,6 +23,7 @@ bool SettingsDialog::applyChanges()
     }
 
     QSet<QString> refusedKeys;
+    QString lastRefused;
     for (;;) {
         QString message, key;
         SettingsList result;
@@ -47,6 +48,7 @@ bool SettingsDialog::applyChanges()
             return false;
         }
         refusedKeys.insert(key);
+        lastRefused = key;
         editField(name, key);
     }
 
@@ -54,5 +56,8 @@ bool SettingsDialog::applyChanges()
     fillTable(list);
     emit syncSettings();
     cellChanged(false);
+    // The refill lost the row of the refused key: open it again for editing.
+    if (!refusedKeys.isEmpty())
+        editField(name, lastRefused);
     return true;
 }

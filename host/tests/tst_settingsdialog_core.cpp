@@ -1,0 +1,114 @@
+// The host's own settings page in the real host window.
+
+#include <QApplication>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "mainwindow.h"
+#include "messages.h"
+#include "pathselector.h"
+#include "settingsdialog.h"
+#include "variantsettings.h"
+
+class TstSettingsDialogCore : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void refusedDirectoryIsRestoredAndReopened();
+    void openDialogIsReusedAndDeletedAfterClosing();
+
+private:
+    QWidget *editorOf(SettingsDialog *dialog, const QString &key);
+
+    QTemporaryDir dir;
+    MainWindow *window = nullptr;
+    QStringList boxes;
+};
+
+void TstSettingsDialogCore::initTestCase()
+{
+    QDir(dir.path()).mkdir("settings");
+    QDir(dir.path()).mkdir("copies");
+    {
+        QSettings core(dir.filePath("coresettings.pst"), QSettings::IniFormat);
+        core.setValue("SettingsDefined", true);
+        core.setValue("programsDir", dir.path());
+        core.setValue("pluginSettingsDir", dir.filePath("settings"));
+        core.setValue("pluginsCopiesDir", dir.filePath("copies"));
+    }
+    qputenv("VOREL11CORESETTINGSPATH", dir.path().toLocal8Bit());
+    setMessageHandler([this](MessageKind, const QString &title, const QString &text, QMessageBox::StandardButtons,
+                             QMessageBox::StandardButton) {
+        boxes << title + ": " + text;
+        return QMessageBox::Ok;
+    });
+    // The window stops its start-up early here (no block plug-ins), with the core loaded.
+    window = new MainWindow(qobject_cast<QApplication *>(QCoreApplication::instance()), nullptr);
+    QVERIFY(window->coreSettings());
+    boxes.clear();
+}
+
+void TstSettingsDialogCore::cleanupTestCase() { setMessageHandler(nullptr); }
+
+QWidget *TstSettingsDialogCore::editorOf(SettingsDialog *dialog, const QString &key)
+{
+    QTableWidget *t = dialog->ui.tableWidget;
+    for (int r = 0; r < t->rowCount(); ++r)
+        if (t->item(r, 2)->text() == key)
+            return t->cellWidget(r, 1);
+    return nullptr;
+}
+
+void TstSettingsDialogCore::refusedDirectoryIsRestoredAndReopened()
+{
+    window->editSetting(QString::fromUtf8("Ядро.0"), "programsDir");
+    auto *dialog = window->findChild<SettingsDialog *>();
+    QVERIFY(dialog && dialog->isVisible());
+    QCOMPARE(dialog->ui.treeWidget->currentItem()->text(0), QString::fromUtf8("Ядро.0"));
+    QVERIFY(!dialog->ui.buttonBox->button(QDialogButtonBox::RestoreDefaults)->isEnabled());
+    auto *programs = qobject_cast<PathSelector *>(editorOf(dialog, "programsDir"));
+    QVERIFY(programs);
+    QCOMPARE(programs->ui.lineEdit->text(), dir.path());
+
+    const QString missing = dir.filePath("missing");
+    programs->ui.lineEdit->setText(missing);
+    QVERIFY(dialog->ui.buttonBox->button(QDialogButtonBox::Apply)->isEnabled());
+    dialog->ui.buttonBox->button(QDialogButtonBox::Apply)->click();
+
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first(),
+             QString::fromUtf8("Ошибка настройки Ядро.0: Указанный каталог\n") + missing +
+                 QString::fromUtf8("\nне существует, необходимо выбрать\nили ввести существующий каталог с "
+                                   "программами и схемами.\n\nВосстановлено предыдущее значение"));
+    QCOMPARE(qobject_cast<PathSelector *>(editorOf(dialog, "programsDir"))->ui.lineEdit->text(), dir.path());
+    QCOMPARE(window->coreSettings()->storedValue("programsDir").toString(), dir.path());
+    QCOMPARE(window->programsDir(), dir.path());
+    QCOMPARE(dialog->ui.tableWidget->item(dialog->ui.tableWidget->currentRow(), 2)->text(), QString("programsDir"));
+    QVERIFY(!dialog->changed);
+    dialog->reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TstSettingsDialogCore::openDialogIsReusedAndDeletedAfterClosing()
+{
+    window->editSetting(QString(), QString());
+    auto *dialog = window->findChild<SettingsDialog *>();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->ui.stackedWidget->currentIndex(), 0);
+    window->editSetting(QString::fromUtf8("Ядро.0"), "doubleprecision");
+    QCOMPARE(window->findChildren<SettingsDialog *>().size(), 1);
+    QCOMPARE(dialog->ui.stackedWidget->currentIndex(), 1);
+
+    QPointer<SettingsDialog> watched(dialog);
+    dialog->ui.buttonBox->button(QDialogButtonBox::Cancel)->click();
+    QVERIFY(!dialog->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(watched.isNull());
+}
+
+QTEST_MAIN(TstSettingsDialogCore)
+#include "tst_settingsdialog_core.moc"
