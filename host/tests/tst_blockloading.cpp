@@ -1,0 +1,224 @@
+#include <QSettings>
+#include <QTest>
+#include <sys/stat.h>
+
+#include "hostprocess.h"
+
+namespace {
+
+const QString fixtures = QStringLiteral(VOREL_TEST_BIN_DIR "/fixtures/");
+
+// An application directory with the run-only engine and the given test plug-ins.
+void install(const TempAppDir &app, const QStringList &modules)
+{
+    QFile::copy(fixtures + "RY_STDnc.so", app.filePath("RY_STDnc.so"));
+    for (const QString &m : modules)
+        QVERIFY(QFile::copy(fixtures + m + ".so", app.filePath("plugins/" + m + ".so")));
+}
+
+QVariant reported(const TempAppDir &app, const QString &instance, const QString &key)
+{
+    return QSettings(app.filePath("reports/" + instance + ".ini"), QSettings::IniFormat).value(key);
+}
+
+QVariant stored(const TempAppDir &app, const QString &instance, const QString &key)
+{
+    return QSettings(app.filePath("settings/" + instance + ".pst"), QSettings::IniFormat).value(key);
+}
+
+ino_t inode(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+QString message(const char *utf8) { return QString::fromUtf8(utf8); }
+
+} // namespace
+
+class TstBlockLoading : public QObject {
+    Q_OBJECT
+
+private slots:
+    void instancesComeFromOneModuleOrFromCopies();
+    void storedInstancesNumberLowersTheCount();
+    void systemRowsAreJoinedByKeyAtStartUp();
+    void failingModulesAreReportedAndLoadingGoesOn();
+    void refusedSettingsFallBackToDefaults_data();
+    void refusedSettingsFallBackToDefaults();
+};
+
+void TstBlockLoading::instancesComeFromOneModuleOrFromCopies()
+{
+    TempAppDir app;
+    install(app, {"fixinvokable", "fixcopied"});
+    {
+        HostProcess host(app);
+        QVERIFY(host.waitForEventLoop("fixinvokable.2"));
+        QVERIFY2(!host.messages().contains("critical"), qPrintable(host.messages()));
+    }
+    QCOMPARE(QDir(app.filePath("copies/plugins")).entryList(QDir::Files),
+             (QStringList{"fixcopied.1.so", "fixcopied.2.so"}));
+    for (int n = 0; n < 3; ++n) {
+        const QString i = QString::number(n);
+        // Each copy counts its objects in its own module data; one module makes all three.
+        QCOMPARE(reported(app, "fixcopied." + i, "objectNumber").toInt(), 1);
+        QCOMPARE(reported(app, "fixinvokable." + i, "objectNumber").toInt(), n + 1);
+        QCOMPARE(reported(app, "fixcopied." + i, "objectName").toString(), message("Счётчик.") + i);
+        for (const QString segname : {"fixcopied", "fixinvokable"}) {
+            QCOMPARE(stored(app, segname + "." + i, "instancesNumber").toUInt(), 3u);
+            // The block's changed value reached its own settings file.
+            QCOMPARE(stored(app, segname + "." + i, "colour").toString(), QString("green"));
+        }
+    }
+
+    // A copy that matches its module is used again; a newer module refreshes it.
+    const QString copy = app.filePath("copies/plugins/fixcopied.1.so");
+    const ino_t first = inode(copy);
+    {
+        HostProcess host(app);
+        QVERIFY(host.waitForEventLoop("fixinvokable.2"));
+    }
+    QCOMPARE(inode(copy), first);
+    QFile module(app.filePath("plugins/fixcopied.so"));
+    QVERIFY(module.open(QIODevice::ReadWrite));
+    QVERIFY(module.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+    module.close();
+    {
+        HostProcess host(app);
+        QVERIFY(host.waitForEventLoop("fixinvokable.2"));
+    }
+    QVERIFY(inode(copy) != first);
+    QCOMPARE(QFileInfo(copy).lastModified(), QFileInfo(module.fileName()).lastModified());
+    QCOMPARE(reported(app, "fixcopied.1", "objectNumber").toInt(), 1);
+}
+
+void TstBlockLoading::storedInstancesNumberLowersTheCount()
+{
+    TempAppDir app;
+    install(app, {"fixinvokable", "fixcopied"});
+    {
+        HostProcess host(app);
+        QVERIFY(host.waitForEventLoop("fixinvokable.2"));
+    }
+    // 1 lowers the count; 0 changes nothing.
+    QSettings(app.filePath("settings/fixcopied.0.pst"), QSettings::IniFormat).setValue("instancesNumber", 1);
+    QSettings(app.filePath("settings/fixinvokable.0.pst"), QSettings::IniFormat).setValue("instancesNumber", 0);
+    HostProcess host(app);
+    QVERIFY(host.waitForEventLoop("fixinvokable.2"));
+    QVERIFY(host.waitForEventLoop("fixcopied.0"));
+    const QVariant pid = reported(app, "fixcopied.0", "eventLoop");
+    QVERIFY(reported(app, "fixcopied.1", "eventLoop") != pid);
+    QCOMPARE(reported(app, "fixcopied.0", "instanceCount").toUInt(), 1u);
+    QCOMPARE(reported(app, "fixinvokable.0", "instanceCount").toUInt(), 3u);
+    QCOMPARE(stored(app, "fixcopied.0", "instancesNumber").toUInt(), 1u);
+}
+
+void TstBlockLoading::systemRowsAreJoinedByKeyAtStartUp()
+{
+    TempAppDir app;
+    install(app, {"fixrows"});
+    HostProcess host(app);
+    QVERIFY(host.waitForEventLoop("fixrows.1"));
+    for (const QString instance : {"fixrows.0", "fixrows.1"}) {
+        // receivers of each signal after the passes by key
+        QCOMPARE(reported(app, instance, "schemeChanged").toInt(), 1); // the host's slot row
+        QCOMPARE(reported(app, instance, "echo").toInt(), 1);          // the other instance only
+        QCOMPARE(reported(app, instance, "request").toInt(), 1);
+        QCOMPARE(reported(app, instance, "answer").toInt(), 1);        // answer of the paired row
+        QCOMPARE(reported(app, instance, "broadcast").toInt(), 1);     // the other's drawn slot
+        QCOMPARE(reported(app, instance, "sendValue").toInt(), 0);     // drawn signals wait for the user
+        QCOMPARE(reported(app, instance, "IamBusy").toInt(), 0);       // no slot row carries that key
+        // the host's announcements arrive once each, the host first
+        QCOMPARE(reported(app, instance, "announced").toString(),
+                 QString("vorel11core.0 fixrows.0 fixrows.1"));
+    }
+    QCOMPARE(reported(app, "fixrows.1", "echoesFrom").toString(), QString("0"));
+    QCOMPARE(reported(app, "fixrows.0", "echoesFrom").toString(), QString());
+    QCOMPARE(reported(app, "fixrows.0", "answersFrom").toString(), QString("1"));
+    QCOMPARE(reported(app, "fixrows.1", "valuesFrom").toString(), message("Ряды.0"));
+    // a block that declares no settings keeps no settings file
+    QVERIFY(!QFile::exists(app.filePath("settings/fixrows.0.pst")));
+}
+
+void TstBlockLoading::failingModulesAreReportedAndLoadingGoesOn()
+{
+    TempAppDir app;
+    install(app, {"fixbadctor", "fixnotblock", "fixrefusing", "fixrows"});
+    QFile junk(app.filePath("plugins/broken.so"));
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write("not a module");
+    junk.close();
+    QFile text(app.filePath("plugins/readme.txt"));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("text");
+    text.close();
+
+    HostProcess host(app);
+    QVERIFY(host.waitForEventLoop("fixrows.1"));
+    const QString messages = host.messages();
+    const QString plugins = QFileInfo(app.filePath("plugins")).canonicalFilePath() + "/";
+    const QStringList expected{
+        message("critical: ОШИБКА ПРИ ЗАГРУЗКЕ!: "),
+        message("critical: Ошибка инициализации модуля расширения:: ") + plugins + "fixnotblock.so\n",
+        message("critical: Ошибка инициализации: Модуль\\n") + plugins +
+            message("fixbadctor.so\\nНе имеет метку Q_INVOKABLE у конструктора класса плагина\n"),
+        message("critical: Ошибка в плагине: Плагин Отказник не имеет заявленного слота stop(),\\nпоэтому "
+                "возможно аварийное завершение\n"),
+        message("critical: Ошибка в плагине: Плагин Отказник не имеет сигнала pluginDead\n"),
+    };
+    for (const QString &line : expected)
+        QVERIFY2(messages.contains(line), qPrintable(line + "\n--- got:\n" + messages));
+    QVERIFY(messages.section(message("ОШИБКА ПРИ ЗАГРУЗКЕ!"), 1).section('\n', 0, 0).contains("broken.so"));
+    QCOMPARE(messages.count("critical:"), expected.size());
+    QVERIFY(!messages.contains("readme"));
+    // the first instance of the module without an invokable constructor stays
+    QVERIFY(host.waitForEventLoop("fixrows.0"));
+}
+
+void TstBlockLoading::refusedSettingsFallBackToDefaults_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QStringList>("refusals");
+    QTest::addColumn<QString>("modeAfter");
+
+    // The refused record alone takes its default.
+    QTest::newRow("bad value") << 42 << "normal" << QStringList{message("Уровень вне пределов")} << "normal";
+    // A key the block did not return: every setting takes its default once.
+    QTest::newRow("unknown key") << 7 << "ghost" << QStringList{message("Неизвестный режим")} << "normal";
+    // Refusing its own default ends in all defaults, too.
+    QTest::newRow("refuses default") << 7 << "stubborn"
+                                     << QStringList{message("Уровень не годится"), message("Уровень не годится")}
+                                     << "normal";
+}
+
+void TstBlockLoading::refusedSettingsFallBackToDefaults()
+{
+    QFETCH(int, level);
+    QFETCH(QString, mode);
+    QFETCH(QStringList, refusals);
+    QFETCH(QString, modeAfter);
+
+    TempAppDir app;
+    install(app, {"fixrefusing", "fixrows"});
+    {
+        QSettings pst(app.filePath("settings/fixrefusing.0.pst"), QSettings::IniFormat);
+        pst.setValue("SettingsDefined", true);
+        pst.setValue("level", level);
+        pst.setValue("mode", mode);
+    }
+    HostProcess host(app);
+    QVERIFY(host.waitForEventLoop("fixrows.1"));
+    const QString messages = host.messages();
+    const QString prefix = message("critical: ВНИМАНИЕ!: Настройки Отказник.0 содержат недопустимое значение\\n\\n");
+    QCOMPARE(messages.count(prefix), refusals.size());
+    for (const QString &refusal : refusals)
+        QVERIFY2(messages.contains(prefix + refusal + message("\\n\\nВместо него задано значение по-умолчанию\n")),
+                 qPrintable(messages));
+    QCOMPARE(stored(app, "fixrefusing.0", "level").toInt(), 5);
+    QCOMPARE(stored(app, "fixrefusing.0", "mode").toString(), modeAfter);
+}
+
+QTEST_GUILESS_MAIN(TstBlockLoading)
+#include "tst_blockloading.moc"
