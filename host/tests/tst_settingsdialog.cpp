@@ -12,6 +12,7 @@
 #include "pathselector.h"
 #include "settingsdialog.h"
 #include "settingsfixture.h"
+#include "settingspage.h"
 
 namespace {
 struct Box {
@@ -67,8 +68,6 @@ private slots:
 
 private:
     SettingsDialog *openDialog(bool userMode = false);
-    QWidget *editorOf(SettingsDialog *dialog, const QString &key);
-    QTableWidgetItem *cellOf(SettingsDialog *dialog, const QString &key);
     QPushButton *button(SettingsDialog *dialog, QDialogButtonBox::StandardButton which);
 
     QScopedPointer<QTemporaryDir> dir; // fresh settings files for every test
@@ -110,24 +109,6 @@ SettingsDialog *TstSettingsDialog::openDialog(bool userMode)
     return d;
 }
 
-QTableWidgetItem *TstSettingsDialog::cellOf(SettingsDialog *dialog, const QString &key)
-{
-    QTableWidget *t = dialog->ui.tableWidget;
-    for (int r = 0; r < t->rowCount(); ++r)
-        if (t->item(r, 2)->text() == key)
-            return t->item(r, 1);
-    return nullptr;
-}
-
-QWidget *TstSettingsDialog::editorOf(SettingsDialog *dialog, const QString &key)
-{
-    QTableWidget *t = dialog->ui.tableWidget;
-    for (int r = 0; r < t->rowCount(); ++r)
-        if (t->item(r, 2)->text() == key)
-            return t->cellWidget(r, 1);
-    return nullptr;
-}
-
 QPushButton *TstSettingsDialog::button(SettingsDialog *dialog, QDialogButtonBox::StandardButton which)
 {
     return dialog->ui.buttonBox->button(which);
@@ -166,7 +147,7 @@ void TstSettingsDialog::userModeHidesDotCaptionsAndInstances()
     QScopedPointer<SettingsDialog> d(openDialog(true));
     QVERIFY(d->ui.treeWidget->findItems(QString::fromUtf8("Тайный.0"), Qt::MatchRecursive).isEmpty());
     d->editField(QString::fromUtf8("Блок.0"), QString());
-    QVERIFY(editorOf(d.get(), "count"));
+    QVERIFY(pageEditor(d.get(), "count"));
     QTableWidget *t = d->ui.tableWidget;
     for (int r = 0; r < t->rowCount(); ++r)
         QVERIFY(t->item(r, 2)->text() != "hidden");
@@ -187,37 +168,37 @@ void TstSettingsDialog::rowsSortedByKeyWithOneEditorPerType()
     QCOMPARE(t->item(keys.indexOf("hidden"), 0)->text(), QString::fromUtf8(".Скрытая"));
     QCOMPARE(t->item(0, 0)->flags(), Qt::ItemIsEnabled);
 
-    QCOMPARE(cellOf(d.get(), "flag")->checkState(), Qt::Checked);
-    QCOMPARE(cellOf(d.get(), "flag")->toolTip(), QString::fromUtf8("подсказка флага"));
-    QCOMPARE(cellOf(d.get(), "name")->text(), QString::fromUtf8("абв"));
-    auto *count = qobject_cast<QSpinBox *>(editorOf(d.get(), "count"));
+    QCOMPARE(pageCell(d.get(), "flag")->checkState(), Qt::Checked);
+    QCOMPARE(pageCell(d.get(), "flag")->toolTip(), QString::fromUtf8("подсказка флага"));
+    QCOMPARE(pageCell(d.get(), "name")->text(), QString::fromUtf8("абв"));
+    auto *count = qobject_cast<QSpinBox *>(pageEditor(d.get(), "count"));
     QVERIFY(count);
     QCOMPARE(count->value(), 5);
     QCOMPARE(count->maximum(), 10);
     QCOMPARE(count->singleStep(), 2);
-    auto *unlimited = qobject_cast<QSpinBox *>(editorOf(d.get(), "unlimited"));
+    auto *unlimited = qobject_cast<QSpinBox *>(pageEditor(d.get(), "unlimited"));
     QVERIFY(unlimited);
     QCOMPARE(unlimited->maximum(), 99); // the spin box's own range
-    auto *ratio = qobject_cast<QDoubleSpinBox *>(editorOf(d.get(), "ratio"));
+    auto *ratio = qobject_cast<QDoubleSpinBox *>(pageEditor(d.get(), "ratio"));
     QVERIFY(ratio);
     QCOMPARE(ratio->decimals(), 3);
     QCOMPARE(ratio->value(), 0.25);
-    auto *colour = qobject_cast<ColorPicker *>(editorOf(d.get(), "colour"));
+    auto *colour = qobject_cast<ColorPicker *>(pageEditor(d.get(), "colour"));
     QVERIFY(colour);
     QCOMPARE(colour->currentColor(), QColor(Qt::red));
-    auto *dir = qobject_cast<PathSelector *>(editorOf(d.get(), "dir"));
+    auto *dir = qobject_cast<PathSelector *>(pageEditor(d.get(), "dir"));
     QVERIFY(dir);
     QCOMPARE(dir->ui.lineEdit->text(), QString("/tmp"));
     QCOMPARE(dir->toolTip(), QString::fromUtf8("подсказка каталога"));
-    auto *mode = qobject_cast<QComboBox *>(editorOf(d.get(), "mode"));
+    auto *mode = qobject_cast<QComboBox *>(pageEditor(d.get(), "mode"));
     QVERIFY(mode);
     QCOMPARE(mode->count(), 3);
     QCOMPARE(mode->currentText(), QString::fromUtf8("два"));
-    auto *file = qobject_cast<FileSelector *>(editorOf(d.get(), "file"));
+    auto *file = qobject_cast<FileSelector *>(pageEditor(d.get(), "file"));
     QVERIFY(file);
     QCOMPARE(file->startDir, QString("/tmp"));
     QCOMPARE(file->nameFilter, QString("*.txt"));
-    auto *address = qobject_cast<QLineEdit *>(editorOf(d.get(), "address"));
+    auto *address = qobject_cast<QLineEdit *>(pageEditor(d.get(), "address"));
     QVERIFY(address);
     QCOMPARE(address->inputMask(), QString("000.000.000.000"));
     QCOMPARE(address->text(), QString("127.0.0.1"));
@@ -229,15 +210,15 @@ void TstSettingsDialog::applyStoresListAndWritesFile()
 {
     QScopedPointer<SettingsDialog> d(openDialog());
     d->editField(QString::fromUtf8("Блок.0"), QString());
-    qobject_cast<QSpinBox *>(editorOf(d.get(), "count"))->setValue(4);
+    qobject_cast<QSpinBox *>(pageEditor(d.get(), "count"))->setValue(4);
     QVERIFY(button(d.get(), QDialogButtonBox::Apply)->isEnabled());
-    cellOf(d.get(), "flag")->setCheckState(Qt::Unchecked);
-    cellOf(d.get(), "name")->setText(QString::fromUtf8("где"));
-    qobject_cast<ColorPicker *>(editorOf(d.get(), "colour"))->setCurrentColor(Qt::blue);
-    qobject_cast<PathSelector *>(editorOf(d.get(), "dir"))->ui.lineEdit->setText(dir->path());
-    qobject_cast<QComboBox *>(editorOf(d.get(), "mode"))->setCurrentIndex(2);
-    qobject_cast<QDoubleSpinBox *>(editorOf(d.get(), "ratio"))->setValue(0.5);
-    qobject_cast<QLineEdit *>(editorOf(d.get(), "address"))->setText("10.1.2.3");
+    pageCell(d.get(), "flag")->setCheckState(Qt::Unchecked);
+    pageCell(d.get(), "name")->setText(QString::fromUtf8("где"));
+    qobject_cast<ColorPicker *>(pageEditor(d.get(), "colour"))->setCurrentColor(Qt::blue);
+    qobject_cast<PathSelector *>(pageEditor(d.get(), "dir"))->ui.lineEdit->setText(dir->path());
+    qobject_cast<QComboBox *>(pageEditor(d.get(), "mode"))->setCurrentIndex(2);
+    qobject_cast<QDoubleSpinBox *>(pageEditor(d.get(), "ratio"))->setValue(0.5);
+    qobject_cast<QLineEdit *>(pageEditor(d.get(), "address"))->setText("10.1.2.3");
     QVERIFY(d->changed);
 
     button(d.get(), QDialogButtonBox::Apply)->click();
@@ -276,8 +257,8 @@ void TstSettingsDialog::refusedValueIsRestored()
     QFETCH(bool, stored);
     QScopedPointer<SettingsDialog> d(openDialog());
     d->editField(QString::fromUtf8("Блок.0"), QString());
-    qobject_cast<QSpinBox *>(editorOf(d.get(), "count"))->setValue(7);
-    cellOf(d.get(), "name")->setText(QString::fromUtf8("новое"));
+    qobject_cast<QSpinBox *>(pageEditor(d.get(), "count"))->setValue(7);
+    pageCell(d.get(), "name")->setText(QString::fromUtf8("новое"));
     answers = {QMessageBox::StandardButton(answer)};
 
     QCOMPARE(d->applyChanges(), stored);
@@ -285,8 +266,8 @@ void TstSettingsDialog::refusedValueIsRestored()
     QCOMPARE(boxes[0].kind, MessageKind::Question);
     QCOMPARE(boxes[0].title, QString::fromUtf8("Ошибка настройки Блок.0"));
     QCOMPARE(boxes[0].text, QString::fromUtf8("Семь нельзя\n\nВосстановлено предыдущее значение"));
-    QCOMPARE(qobject_cast<QSpinBox *>(editorOf(d.get(), "count"))->value(), 5);
-    QCOMPARE(cellOf(d.get(), "name")->text(), QString::fromUtf8("новое"));
+    QCOMPARE(qobject_cast<QSpinBox *>(pageEditor(d.get(), "count"))->value(), 5);
+    QCOMPARE(pageCell(d.get(), "name")->text(), QString::fromUtf8("новое"));
     QVERIFY(!d->changed);
     VariantSettings *s = blocks[0]->settings();
     QCOMPARE(s->storedValue("count").toInt(), 5);
@@ -299,13 +280,13 @@ void TstSettingsDialog::restoreDefaultsShowsDefaultsWithoutStoring()
     blocks[0]->settings()->changeVariant("count", 9);
     QScopedPointer<SettingsDialog> d(openDialog());
     d->editField(QString::fromUtf8("Блок.0"), QString());
-    QCOMPARE(qobject_cast<QSpinBox *>(editorOf(d.get(), "count"))->value(), 9);
+    QCOMPARE(qobject_cast<QSpinBox *>(pageEditor(d.get(), "count"))->value(), 9);
     QVERIFY(button(d.get(), QDialogButtonBox::Apply)->isEnabled()); // changed, not yet written
     QVERIFY(button(d.get(), QDialogButtonBox::RestoreDefaults)->isEnabled());
 
     answers = {QMessageBox::No};
     button(d.get(), QDialogButtonBox::RestoreDefaults)->click();
-    QCOMPARE(qobject_cast<QSpinBox *>(editorOf(d.get(), "count"))->value(), 9);
+    QCOMPARE(qobject_cast<QSpinBox *>(pageEditor(d.get(), "count"))->value(), 9);
     QVERIFY(blocks[0]->exchanges.isEmpty());
 
     answers = {QMessageBox::Yes};
@@ -314,7 +295,7 @@ void TstSettingsDialog::restoreDefaultsShowsDefaultsWithoutStoring()
     QCOMPARE(boxes[1].title, QString::fromUtf8("ВНИМАНИЕ!!!"));
     QCOMPARE(blocks[0]->exchanges.size(), 1);
     QVERIFY(blocks[0]->exchanges[0].isEmpty());
-    QCOMPARE(qobject_cast<QSpinBox *>(editorOf(d.get(), "count"))->value(), 5);
+    QCOMPARE(qobject_cast<QSpinBox *>(pageEditor(d.get(), "count"))->value(), 5);
     QCOMPARE(blocks[0]->settings()->storedValue("count").toInt(), 9);
     QVERIFY(!d->changed);
 }
@@ -329,19 +310,19 @@ void TstSettingsDialog::valueChangedElsewhereUpdatesOpenPage()
     blocks[0]->settings()->changeVariant("dir", "/var", false, false);
     blocks[0]->settings()->changeVariant("flag", false, false, false);
     blocks[1]->settings()->changeVariant("count", 1, false, false); // another instance
-    QCOMPARE(qobject_cast<QSpinBox *>(editorOf(d.get(), "count"))->value(), 8);
-    QCOMPARE(cellOf(d.get(), "name")->text(), QString::fromUtf8("жз"));
-    QCOMPARE(qobject_cast<ColorPicker *>(editorOf(d.get(), "colour"))->currentColor(), QColor(Qt::green));
-    QCOMPARE(qobject_cast<PathSelector *>(editorOf(d.get(), "dir"))->ui.lineEdit->text(), QString("/var"));
-    QCOMPARE(cellOf(d.get(), "flag")->checkState(), Qt::Unchecked);
+    QCOMPARE(qobject_cast<QSpinBox *>(pageEditor(d.get(), "count"))->value(), 8);
+    QCOMPARE(pageCell(d.get(), "name")->text(), QString::fromUtf8("жз"));
+    QCOMPARE(qobject_cast<ColorPicker *>(pageEditor(d.get(), "colour"))->currentColor(), QColor(Qt::green));
+    QCOMPARE(qobject_cast<PathSelector *>(pageEditor(d.get(), "dir"))->ui.lineEdit->text(), QString("/var"));
+    QCOMPARE(pageCell(d.get(), "flag")->checkState(), Qt::Unchecked);
     QVERIFY(!d->changed);
     QVERIFY(!button(d.get(), QDialogButtonBox::Apply)->isEnabled());
 
     // after switching pages the earlier instance is no longer followed
     d->editField(QString::fromUtf8("Блок.1"), QString());
-    QCOMPARE(qobject_cast<QSpinBox *>(editorOf(d.get(), "count"))->value(), 1);
+    QCOMPARE(qobject_cast<QSpinBox *>(pageEditor(d.get(), "count"))->value(), 1);
     blocks[0]->settings()->changeVariant("count", 2, false, false);
-    QCOMPARE(qobject_cast<QSpinBox *>(editorOf(d.get(), "count"))->value(), 1);
+    QCOMPARE(qobject_cast<QSpinBox *>(pageEditor(d.get(), "count"))->value(), 1);
 }
 
 void TstSettingsDialog::switchingWithUnappliedEditsAsks_data()
@@ -359,9 +340,9 @@ void TstSettingsDialog::switchingWithUnappliedEditsAsks()
     QScopedPointer<SettingsDialog> d(openDialog());
     d->editField(QString::fromUtf8("Блок.0"), QString());
     // typing into a selector's line edit is an edit too
-    qobject_cast<FileSelector *>(editorOf(d.get(), "file"))->ui.lineEdit->setText("/tmp/a.txt");
+    qobject_cast<FileSelector *>(pageEditor(d.get(), "file"))->ui.lineEdit->setText("/tmp/a.txt");
     QVERIFY(d->changed);
-    qobject_cast<QSpinBox *>(editorOf(d.get(), "count"))->setValue(6);
+    qobject_cast<QSpinBox *>(pageEditor(d.get(), "count"))->setValue(6);
     answers = {QMessageBox::StandardButton(answer)};
     d->editField(QString::fromUtf8("Блок.1"), QString());
     QCOMPARE(boxes.size(), 1);

@@ -10,6 +10,7 @@
 #include "messages.h"
 #include "pathselector.h"
 #include "settingsdialog.h"
+#include "settingspage.h"
 #include "variantsettings.h"
 
 class TstSettingsDialogCore : public QObject {
@@ -22,8 +23,6 @@ private slots:
     void openDialogIsReusedAndDeletedAfterClosing();
 
 private:
-    QWidget *editorOf(SettingsDialog *dialog, const QString &key);
-
     QTemporaryDir dir;
     MainWindow *window = nullptr;
     QStringList boxes;
@@ -54,15 +53,6 @@ void TstSettingsDialogCore::initTestCase()
 
 void TstSettingsDialogCore::cleanupTestCase() { setMessageHandler(nullptr); }
 
-QWidget *TstSettingsDialogCore::editorOf(SettingsDialog *dialog, const QString &key)
-{
-    QTableWidget *t = dialog->ui.tableWidget;
-    for (int r = 0; r < t->rowCount(); ++r)
-        if (t->item(r, 2)->text() == key)
-            return t->cellWidget(r, 1);
-    return nullptr;
-}
-
 void TstSettingsDialogCore::refusedDirectoryIsRestoredAndReopened()
 {
     window->editSetting(QString::fromUtf8("Ядро.0"), "programsDir");
@@ -70,7 +60,7 @@ void TstSettingsDialogCore::refusedDirectoryIsRestoredAndReopened()
     QVERIFY(dialog && dialog->isVisible());
     QCOMPARE(dialog->ui.treeWidget->currentItem()->text(0), QString::fromUtf8("Ядро.0"));
     QVERIFY(!dialog->ui.buttonBox->button(QDialogButtonBox::RestoreDefaults)->isEnabled());
-    auto *programs = qobject_cast<PathSelector *>(editorOf(dialog, "programsDir"));
+    auto *programs = qobject_cast<PathSelector *>(pageEditor(dialog, "programsDir"));
     QVERIFY(programs);
     QCOMPARE(programs->ui.lineEdit->text(), dir.path());
 
@@ -84,7 +74,7 @@ void TstSettingsDialogCore::refusedDirectoryIsRestoredAndReopened()
              QString::fromUtf8("Ошибка настройки Ядро.0: Указанный каталог\n") + missing +
                  QString::fromUtf8("\nне существует, необходимо выбрать\nили ввести существующий каталог с "
                                    "программами и схемами.\n\nВосстановлено предыдущее значение"));
-    QCOMPARE(qobject_cast<PathSelector *>(editorOf(dialog, "programsDir"))->ui.lineEdit->text(), dir.path());
+    QCOMPARE(qobject_cast<PathSelector *>(pageEditor(dialog, "programsDir"))->ui.lineEdit->text(), dir.path());
     QCOMPARE(window->coreSettings()->storedValue("programsDir").toString(), dir.path());
     QCOMPARE(window->programsDir(), dir.path());
     QCOMPARE(dialog->ui.tableWidget->item(dialog->ui.tableWidget->currentRow(), 2)->text(), QString("programsDir"));
