@@ -255,7 +255,7 @@ void SettingsDialog::closeEvent(QCloseEvent *event)
 
 void SettingsDialog::on_buttonBox_accepted()
 {
-    // The form closed the dialog already; the page is applied afterwards.
-    if (applyChanges())
+    // The form closed the dialog already (finished once); the page is applied afterwards.
+    if (applyChanges() && isVisible())
         accept();
 }

@@ -2,6 +2,7 @@
 #include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -65,6 +66,8 @@ private slots:
     void switchingWithUnappliedEditsAsks_data();
     void switchingWithUnappliedEditsAsks();
     void editFieldOpensKeyOrDoesNothing();
+    void closingWithUnappliedEdits_data();
+    void closingWithUnappliedEdits();
 
 private:
     SettingsDialog *openDialog(bool userMode = false);
@@ -368,6 +371,40 @@ void TstSettingsDialog::editFieldOpensKeyOrDoesNothing()
         editing = editing || e->text() == QString::fromUtf8("абв");
     QVERIFY(editing);
     QVERIFY(!d->changed);
+}
+
+void TstSettingsDialog::closingWithUnappliedEdits_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<int>("storedCount");
+    QTest::newRow("cancel, save") << "cancel" << int(QMessageBox::Yes) << 1 << 6;
+    QTest::newRow("cancel, discard") << "cancel" << int(QMessageBox::No) << 1 << 5;
+    QTest::newRow("window closed, save") << "close" << int(QMessageBox::Yes) << 1 << 6;
+    QTest::newRow("ok applies without asking") << "ok" << int(QMessageBox::No) << 0 << 6;
+}
+
+void TstSettingsDialog::closingWithUnappliedEdits()
+{
+    QFETCH(QString, how);
+    QFETCH(int, answer);
+    QFETCH(int, questions);
+    QFETCH(int, storedCount);
+    QScopedPointer<SettingsDialog> d(openDialog());
+    d->setAttribute(Qt::WA_DeleteOnClose, false);
+    QSignalSpy finished(d.get(), &QDialog::finished);
+    d->editField(QString::fromUtf8("Блок.0"), QString());
+    qobject_cast<QSpinBox *>(pageEditor(d.get(), "count"))->setValue(6);
+    answers = {QMessageBox::StandardButton(answer)};
+    if (how == "close")
+        d->close();
+    else
+        button(d.get(), how == "ok" ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+    QCOMPARE(boxes.size(), questions);
+    QCOMPARE(finished.size(), 1);
+    QVERIFY(!d->isVisible());
+    QCOMPARE(blocks[0]->settings()->storedValue("count").toInt(), storedCount);
 }
 
 QTEST_MAIN(TstSettingsDialog)
