@@ -1,0 +1,156 @@
+#include <QKeyEvent>
+#include <cmath>
+
+#include "blocktexts.h"
+#include "wcontrol.h"
+#include "widgetsettings.h"
+
+static SOCKETINFO rows[] = {
+    WCONTROL_HEAD_ROWS,
+    {nullptr, "requestForDouble(unsigned int)", "1requestForDouble(unsigned int)", 0, 1, 0},
+    {nullptr, nullptr, "2answeredNewDouble(double)", 0, 0, 0},
+    {"Значение", "QString,QVariant", "2outValue(QString,QVariant)", 0, 0, 0},
+    {"Выдать значение", "QString,QVariant", "1_outValue(QString,QVariant)", 0, 0, 0},
+    {"Начальное значение", "QString,QVariant", "1setVal(QString,QVariant)", 0, 0, 0},
+    {"Минимальное значение", "QString,QVariant", "1setMin(QString,QVariant)", 0, 0, 0},
+    {"Максимальное значение", "QString,QVariant", "1setMax(QString,QVariant)", 0, 0, 0},
+    {"Шаг изменения", "QString,QVariant", "1setStep(QString,QVariant)", 0, 0, 0},
+    {"Точность", "QString,QVariant", "1setPrec(QString,QVariant)", 0, 0, 0},
+    {"Задание префикса", "QString,QVariant", "1_setPrefix(QString,QVariant)", 0, 0, 0},
+    {"Задание суффикса", "QString,QVariant", "1_setSuffix(QString,QVariant)", 0, 0, 0},
+    WCONTROL_TAIL_ROWS,
+};
+
+const SEGINTERFACES WControl::moduleDescriptor = WCONTROL_DESCRIPTOR("Вещественное", "panelfltedit", rows);
+
+namespace {
+
+const double largest = 1.79769e+308;
+
+const char *const precisionHelp =
+    "Внимание! Установка точности (числа знаков после запятой)\nвлияет на все операции с вещественными числами, "
+    "производимыми\nв этом (и только в этом!) поле ввода, включая минимальное,\nмаксимальное и значение шага. "
+    "Причем это также влияет на \nустановку этих значений программно. Все устанавливаемые значения\nбудут "
+    "математически округляться до указанной здесь точности.";
+
+// x rounded to p decimals, halves up. A precision beyond the double range
+// leaves x as it is instead of giving NaN.
+double roundTo(double x, unsigned p)
+{
+    const double scale = std::pow(10.0, double(p));
+    const double scaled = x * scale + 0.5;
+    const double rounded = std::floor(scaled) / scale;
+    return std::isnan(rounded) ? x : rounded;
+}
+
+} // namespace
+
+void WControl::initBlock() { connect(this, &QAbstractSpinBox::editingFinished, this, &WControl::_sendVal); }
+
+SettingsList WControl::exchangeSettings(SettingsList list, QString *, QString *)
+{
+    design.exchangeCommonSettings(list);
+
+    const unsigned p = list.declare(QStringLiteral("precision"), 2, Setting::Int, wtr(".Точность"), limits(0, 323),
+                                    1, wtr(precisionHelp))
+                           .toUInt();
+    setDecimals(int(qMin(p, 323u)));
+    const QVariantList range = limits(-largest, largest);
+    const double mn = roundTo(list.declare(QStringLiteral("min"), -largest, Setting::Double, wtr(".Минимальное"),
+                                           range, 1.0)
+                                  .toDouble(),
+                              p);
+    double mx = roundTo(
+        list.declare(QStringLiteral("max"), largest, Setting::Double, wtr(".Максимальное"), range, 1.0).toDouble(),
+        p);
+    if (mn > mx)
+        mx = mn;
+    const double st =
+        roundTo(list.declare(QStringLiteral("step"), 1.0, Setting::Double, wtr(".Шаг"), range, 1.0).toDouble(), p);
+    const double sv = roundTo(list.declare(QStringLiteral("startvalue"), 0.0, Setting::Double,
+                                           wtr(".Начальное значение"), limits(mn, mx), st)
+                                  .toDouble(),
+                              p);
+    {
+        const QSignalBlocker blocker(this);
+        setSingleStep(st);
+        setMaximum(mx);
+        setMinimum(mn);
+    }
+
+    setPrefix(list.declare(QStringLiteral("prefix"), QString(), Setting::String, wtr(".Префикс")).toString());
+    setSuffix(list.declare(QStringLiteral("suffix"), QString(), Setting::String, wtr(".Суффикс")).toString());
+    enterSends = list.declare(QStringLiteral("entersends"), true, Setting::Bool, wtr(".ВВОД посылает значение"), 0, 0,
+                              wtr(blocktexts::enterSendsHelp))
+                     .toBool();
+    exitSends = list.declare(QStringLiteral("exitsends"), true, Setting::Bool, wtr(".Выход посылает значение"), 0, 0,
+                             wtr(blocktexts::exitSendsHelp))
+                    .toBool();
+    saveValue = list.declare(QStringLiteral("savevalue"), false, Setting::Bool, wtr(".Сохранять значение"), 0, 0,
+                             wtr(blocktexts::saveValueHelp))
+                    .toBool();
+    if (saveValue)
+        setValue(list.declare(QStringLiteral("value"), value(), Setting::Double, QString()).toDouble());
+    else
+        setValue(sv);
+
+    design.exchangeColorSettings(list);
+    return list;
+}
+
+QString WControl::getSomeText()
+{
+    design.hovered = true;
+    update();
+    return QString::number(value(), 'g', 6);
+}
+
+void WControl::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Enter || event->key() == Qt::Key_Return) {
+        if (enterSends)
+            emit outValue(pinName(), value());
+        event->accept();
+        return;
+    }
+    event->ignore();
+    QDoubleSpinBox::keyPressEvent(event);
+}
+
+// Every focus-out ends editing, whether or not the text changed.
+void WControl::focusOutEvent(QFocusEvent *event)
+{
+    finishSeen = false;
+    QDoubleSpinBox::focusOutEvent(event);
+    if (!finishSeen)
+        _sendVal();
+}
+
+void WControl::_sendVal()
+{
+    finishSeen = true;
+    if (saveValue)
+        emit changeVariant(QStringLiteral("value"), value(), false, true);
+    if (exitSends)
+        emit outValue(pinName(), value());
+}
+
+void WControl::requestForDouble(uint instance)
+{
+    if (instance == descriptor.instance)
+        emit answeredNewDouble(value());
+}
+
+void WControl::setVal(QString, QVariant v) { setValue(v.toDouble()); }
+void WControl::setMin(QString, QVariant v) { setMinimum(v.toDouble()); }
+void WControl::setMax(QString, QVariant v) { setMaximum(v.toDouble()); }
+void WControl::setStep(QString, QVariant v) { setSingleStep(v.toDouble()); }
+void WControl::setPrec(QString, QVariant v) { setDecimals(int(qMin(v.toUInt(), 323u))); }
+void WControl::_setPrefix(QString, QVariant v) { setPrefix(v.toString()); }
+void WControl::_setSuffix(QString, QVariant v) { setSuffix(v.toString()); }
+
+void WControl::_outValue(QString, QVariant v)
+{
+    if (v.toBool())
+        emit outValue(pinName(), value());
+}

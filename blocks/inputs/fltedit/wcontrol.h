@@ -1,0 +1,41 @@
+#pragma once
+// The float edit block: a spin box for a real number on the instrument panel.
+
+#include <QDoubleSpinBox>
+
+#include "widgetblock.h"
+
+class WControl : public QDoubleSpinBox, public PluginInterface, public isWidget {
+    Q_OBJECT
+    WCONTROL_COMMON(QDoubleSpinBox)
+
+public:
+    bool enterSends = true;
+    bool exitSends = true;
+    bool saveValue = false;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+signals:
+    void outValue(QString pin, QVariant value);
+    void answeredNewDouble(double value);
+
+private slots:
+    void _sendVal();
+
+public slots:
+    void requestForDouble(uint instance);
+    void setVal(QString pin, QVariant value);
+    void setMin(QString pin, QVariant value);
+    void setMax(QString pin, QVariant value);
+    void setStep(QString pin, QVariant value);
+    void setPrec(QString pin, QVariant value);
+    void _setPrefix(QString pin, QVariant value);
+    void _setSuffix(QString pin, QVariant value);
+    void _outValue(QString pin, QVariant value);
+
+private:
+    bool finishSeen = false;
+};

@@ -1,0 +1,207 @@
+#pragma once
+// Test support for the widget block modules: loading a real module, naming its
+// instances as the host does, joining rows by their signatures, a stand-in
+// instrument panel and a recording receiver.
+
+#include <QGroupBox>
+#include <QList>
+#include <QMetaMethod>
+#include <QPluginLoader>
+#include <QPoint>
+#include <QSize>
+#include <QTest>
+#include <QVariant>
+#include <QWidget>
+
+#include "instancenames.h"
+#include "plugincontract.h"
+
+// The stand-in instrument panel: the same slot and signal names and the two
+// properties the widgets read.
+class Integrator : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QWidget *panelWindow READ panelWindow)
+    Q_PROPERTY(bool editMode MEMBER editMode)
+
+public:
+    Integrator()
+    {
+        window.resize(600, 400);
+        window.show();
+    }
+    QWidget *panelWindow() { return &window; }
+
+    struct MoveRecord {
+        QWidget *widget;
+        QWidget *oldParent;
+        QPoint oldPos;
+        QWidget *newParent;
+        QPoint newPos;
+    };
+    struct ResizeRecord {
+        QWidget *widget;
+        QSize oldSize;
+        QSize newSize;
+    };
+
+    QWidget window;
+    bool editMode = false;
+    QList<MoveRecord> moves;
+    QList<ResizeRecord> resizes;
+
+public slots:
+    void getWidget(QWidget *widget)
+    {
+        if (widget)
+            widget->setParent(&window);
+        emit sendMe(this);
+    }
+    void saveMoveUndoRedo(QWidget *w, QWidget *oldParent, QPoint oldPos, QWidget *newParent, QPoint newPos)
+    {
+        moves.append({w, oldParent, oldPos, newParent, newPos});
+    }
+    void saveResizeUndoRedo(QWidget *w, QSize oldSize, QSize newSize) { resizes.append({w, oldSize, newSize}); }
+
+signals:
+    void sendMe(Integrator *panel);
+};
+
+// A group box block as the panel sees it: it answers its instance number.
+class TestGroupBox : public QGroupBox {
+    Q_OBJECT
+public:
+    TestGroupBox(int number, QWidget *parent) : QGroupBox(parent), number(number) {}
+    int number;
+public slots:
+    int getInstance() { return number; }
+};
+
+// Records every call it receives, in order.
+class Receiver : public QObject {
+    Q_OBJECT
+public:
+    struct Call {
+        QString slot;
+        QVariantList args;
+    };
+    QList<Call> calls;
+    void clear() { calls.clear(); }
+    QList<Call> take()
+    {
+        QList<Call> out = calls;
+        calls.clear();
+        return out;
+    }
+
+public slots:
+    void universalInput(QString pin, QVariant value) { calls.append({QStringLiteral("input"), {pin, value}}); }
+    void changeVariant(QString key, QVariant value, bool sync, bool change)
+    {
+        calls.append({QStringLiteral("change"), {key, value, sync, change}});
+    }
+    void answerDouble(double v) { calls.append({QStringLiteral("answer"), {v}}); }
+    void answerInt(int v) { calls.append({QStringLiteral("answer"), {v}}); }
+    void answerText(QString v) { calls.append({QStringLiteral("answer"), {v}}); }
+    void answerData(QVariant v) { calls.append({QStringLiteral("answer"), {v}}); }
+    void editSetting(QString pin, QString key) { calls.append({QStringLiteral("edit"), {pin, key}}); }
+    void resized() { calls.append({QStringLiteral("resized"), {}}); }
+
+signals:
+    void request(unsigned int instance);
+};
+
+// A block module loaded from the application's plug-in directory.
+struct LoadedBlock {
+    QPluginLoader loader;
+    QList<QObject *> objects;
+
+    explicit LoadedBlock(const QString &module)
+        : loader(QStringLiteral(VOREL_APP_DIR "/plugins/") + module + QStringLiteral(".so"))
+    {
+    }
+    bool load()
+    {
+        QObject *root = loader.instance();
+        if (!root)
+            return false;
+        objects.append(root);
+        name(root, 0);
+        return true;
+    }
+    // Further instances through the invokable constructor, as the host makes them.
+    QObject *newInstance()
+    {
+        QObject *obj = objects.first()->metaObject()->newInstance();
+        if (obj) {
+            name(obj, uint(objects.size()));
+            objects.append(obj);
+        }
+        return obj;
+    }
+    static PluginInterface *plugin(QObject *obj) { return qobject_cast<PluginInterface *>(obj); }
+    static SEGINTERFACES *descriptor(QObject *obj) { return &plugin(obj)->descriptor; }
+    static void name(QObject *obj, uint instance)
+    {
+        SEGINTERFACES *d = descriptor(obj);
+        d->instance = instance;
+        obj->setObjectName(instanceObjectName(d));
+    }
+    ~LoadedBlock()
+    {
+        for (int i = objects.size() - 1; i > 0; --i)
+            delete objects[i];
+    }
+};
+
+inline const SOCKETINFO *rowOf(QObject *block, const char *signature)
+{
+    const SEGINTERFACES *d = LoadedBlock::descriptor(block);
+    for (uint i = 0; i < d->socketCount; ++i)
+        if (qstrcmp(d->sockets[i].signature + 1, signature) == 0)
+            return &d->sockets[i];
+    return nullptr;
+}
+
+// Joins a row of the block (found by its signature without prefix) with a
+// method of the other object, in the row's direction, with the row's type.
+inline bool joinRow(QObject *block, const char *signature, QObject *other, const char *otherSignature)
+{
+    const SOCKETINFO *row = rowOf(block, signature);
+    if (!row)
+        return false;
+    if (row->signature[0] == '2')
+        return bool(QObject::connect(block, row->signature, other, otherSignature,
+                                     Qt::ConnectionType(row->connectionType)));
+    return bool(QObject::connect(other, otherSignature, block, row->signature));
+}
+
+// The settings exchange the host performs, through the virtual operation.
+inline SettingsList exchange(QObject *block, const SettingsList &list, QString *message = nullptr,
+                             QString *key = nullptr)
+{
+    QString m, k;
+    return LoadedBlock::plugin(block)->exchangeSettings(list, message ? message : &m, key ? key : &k);
+}
+
+inline QStringList keysOf(const SettingsList &list)
+{
+    QStringList keys;
+    for (const Setting &s : list)
+        keys << s.key;
+    return keys;
+}
+
+inline QVariant valueOf(const SettingsList &list, const QString &key)
+{
+    const int i = list.indexOfKey(key);
+    return i < 0 ? QVariant() : list.at(i).value;
+}
+
+inline void setStored(SettingsList &list, const QString &key, const QVariant &value)
+{
+    const int i = list.indexOfKey(key);
+    if (i < 0)
+        list.append(Setting{key, value});
+    else
+        list[i].value = value;
+}

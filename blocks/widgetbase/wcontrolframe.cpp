@@ -1,0 +1,101 @@
+// The frame of every widget block's WControl: construction, the event handlers
+// and the common slots. Compiled into each widget module against that module's
+// own "wcontrol.h", so that each module's WControl has its own Qt widget class.
+
+#include "wcontrol.h"
+
+#include <QString>
+
+#include "instancenames.h"
+
+WControl::WControl() : WidgetClass(nullptr), PluginInterface(moduleDescriptor), design(this)
+{
+    setObjectName(QString::fromLatin1(moduleDescriptor.segname) + QLatin1Char('.')
+                  + QString::number(moduleDescriptor.instance));
+    resize(50, 20);
+    initBlock();
+    move(0, 0);
+    setAttribute(Qt::WA_Hover);
+    connect(this, &WControl::doubleclicked, this, &WControl::_doubleclicked);
+}
+
+WControl::~WControl() = default;
+
+QString WControl::pinName() const { return instanceObjectName(&descriptor); }
+
+void WControl::timerEvent(QTimerEvent *event)
+{
+    if (!design.timer(event->timerId()))
+        WidgetClass::timerEvent(event);
+}
+
+void WControl::mousePressEvent(QMouseEvent *event)
+{
+    if (!design.press(event))
+        WidgetClass::mousePressEvent(event);
+    event->accept();
+}
+
+void WControl::mouseMoveEvent(QMouseEvent *event)
+{
+    if (design.move(event))
+        return;
+    WidgetClass::mouseMoveEvent(event);
+    event->accept();
+    update();
+}
+
+void WControl::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!design.designMode())
+        WidgetClass::mouseReleaseEvent(event);
+    event->accept();
+    design.release();
+}
+
+void WControl::wheelEvent(QWheelEvent *event) { design.wheel(event); }
+
+void WControl::paintEvent(QPaintEvent *event)
+{
+    if (prePaintHook)
+        (this->*prePaintHook)(event);
+    WidgetClass::paintEvent(event);
+    design.paintFrames();
+    event->accept();
+}
+
+void WControl::hideEvent(QHideEvent *event)
+{
+    design.hidden();
+    WidgetClass::hideEvent(event);
+}
+
+void WControl::_doubleclicked() { emit editSetting(pinName(), QString()); }
+void WControl::schemeItemLeaved()
+{
+    design.hovered = false;
+    update();
+}
+void WControl::resetParentID() { design.resetParentID(); }
+void WControl::itemDoubleClicked() { emit doubleclicked(); }
+void WControl::onDialog() { design.onDialog(); }
+void WControl::offDialog() { design.offDialog(); }
+void WControl::posChanged() { design.posChanged(); }
+void WControl::setIntegrator(Integrator *panel) { design.setIntegrator(panel); }
+void WControl::_setToolTip(QString, QVariant txt) { setToolTip(txt.toString()); }
+void WControl::_setEnabled(QString, QVariant val) { setEnabled(val.toBool()); }
+void WControl::_setVisible(QString, QVariant val) { setVisible(val.toBool()); }
+void WControl::exchangeSettings(SettingsList *settings, bool isfont)
+{
+    if (settings)
+        design.exchangeCommonSettings(*settings, isfont);
+}
+void WControl::moveMe(QMouseEvent *event) { design.moveMe(event); }
+void WControl::resizeMe(QWheelEvent *event)
+{
+    if (!design.resizeMe(event))
+        WidgetClass::wheelEvent(event);
+}
+void WControl::deselect() { design.deselect(); }
+void WControl::buttonDown(QPoint point) { design.buttonDown(point); }
+void WControl::buttonUp() { design.buttonUp(); }
