@@ -23,14 +23,6 @@ inline Kind kind_of(const VALCELL* c)
     return K_OTHER;
 }
 
-inline bool all_given(void** p, int n)
-{
-    for (int i = 0; i < n; ++i)
-        if (!p[i])
-            return false;
-    return true;
-}
-
 inline double single(double x)
 {
     return static_cast<double>(static_cast<float>(x));
@@ -64,27 +56,30 @@ struct Out {
     int store(void* reference) { return ry_store(&cell, ry_result(reference)); }
 };
 
-int op_add(void* reference, void** p, uint32_t count)
+// The sum (from 0) or the product (from 1) of all parameters; a float takes
+// single rounding after every step.
+template <bool Product>
+int op_fold(void* reference, void** p, uint32_t count)
 {
     int n = ry_param_count(count);
-    if (!all_given(p, n))
+    if (!ry_all_given(p, n))
         return ry_fail(39);
     VALCELL* x = ry_param(p, 0);
     Out out(x);
     switch (kind_of(x)) {
     case K_INT:
     case K_UINT: {
-        uint32_t s = 0;
+        uint32_t a = Product ? 1 : 0;
         for (int i = 0; i < n; ++i)
-            s += ry_param(p, i)->value.u;
-        out.cell.value.u = s;
+            a = Product ? a * ry_param(p, i)->value.u : a + ry_param(p, i)->value.u;
+        out.cell.value.u = a;
         break;
     }
     case K_FLOAT: {
-        double s = 0;
+        double a = Product ? 1 : 0;
         for (int i = 0; i < n; ++i)
-            s = single(s + ry_param(p, i)->value.f);
-        out.cell.value.f = s;
+            a = single(Product ? a * ry_param(p, i)->value.f : a + ry_param(p, i)->value.f);
+        out.cell.value.f = a;
         break;
     }
     default:
@@ -96,7 +91,7 @@ int op_add(void* reference, void** p, uint32_t count)
 int op_subtract(void* reference, void** p, uint32_t count)
 {
     int n = ry_param_count(count);
-    if (!all_given(p, n))
+    if (!ry_all_given(p, n))
         return ry_fail(39);
     VALCELL* x = ry_param(p, 0);
     Out out(x);
@@ -130,39 +125,10 @@ int op_subtract(void* reference, void** p, uint32_t count)
     return out.store(reference);
 }
 
-int op_multiply(void* reference, void** p, uint32_t count)
-{
-    int n = ry_param_count(count);
-    if (!all_given(p, n))
-        return ry_fail(39);
-    VALCELL* x = ry_param(p, 0);
-    Out out(x);
-    switch (kind_of(x)) {
-    case K_INT:
-    case K_UINT: {
-        uint32_t m = 1;
-        for (int i = 0; i < n; ++i)
-            m *= ry_param(p, i)->value.u;
-        out.cell.value.u = m;
-        break;
-    }
-    case K_FLOAT: {
-        double m = 1;
-        for (int i = 0; i < n; ++i)
-            m = single(m * ry_param(p, i)->value.f);
-        out.cell.value.f = m;
-        break;
-    }
-    default:
-        return ry_fail(32);
-    }
-    return out.store(reference);
-}
-
 int op_divide(void* reference, void** p, uint32_t count)
 {
     int n = ry_param_count(count);
-    if (!all_given(p, n))
+    if (!ry_all_given(p, n))
         return ry_fail(39);
     VALCELL* x = ry_param(p, 0);
     Kind k = kind_of(x);
@@ -320,7 +286,7 @@ template <Bits Op>
 int op_bits(void* reference, void** p, uint32_t count)
 {
     int n = ry_param_count(count);
-    if (!all_given(p, n))
+    if (!ry_all_given(p, n))
         return ry_fail(39);
     VALCELL* x = ry_param(p, 0);
     if (!is_integer(x))
@@ -450,7 +416,7 @@ int op_seed(void*, void**, uint32_t)
 
 int op_torgb(void* reference, void** p, uint32_t)
 {
-    if (!all_given(p, 3))
+    if (!ry_all_given(p, 3))
         return ry_fail(39);
     uint32_t rgb = (ry_param(p, 0)->value.u & 0xFF) << 16 | (ry_param(p, 1)->value.u & 0xFF) << 8 |
                    (ry_param(p, 2)->value.u & 0xFF);
@@ -474,9 +440,9 @@ PARDESC uint_pars[] = {PAR("uint", 0), PAR("uint", 0), PAR("uint", 0)};
 #define OP(name, fn, ret, lo, hi, pars, flags) {name, fn, {ret}, lo, hi, pars, flags, {}, nullptr, nullptr}
 
 FUNCDESC entries[] = {
-    OP("+", op_add, nullptr, 2, 32, number_pars, 0x16),
+    OP("+", op_fold<false>, nullptr, 2, 32, number_pars, 0x16),
     OP("-", op_subtract, nullptr, 1, 32, number_pars, 0x16),
-    OP("*", op_multiply, nullptr, 2, 32, number_pars, 0x16),
+    OP("*", op_fold<true>, nullptr, 2, 32, number_pars, 0x16),
     OP("/", op_divide, nullptr, 2, 32, number_pars, 0x16),
     OP("%", op_remainder, nullptr, 2, 0, integer_pars, 0x16),
     OP("+=", op_compound<A_ADD>, nullptr, 2, 0, variable_pars, 0x96),

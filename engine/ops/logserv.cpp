@@ -70,31 +70,19 @@ int op_outside(void* reference, void** p, uint32_t)
     return 1;
 }
 
-int op_and(void* reference, void** p, uint32_t count)
+// && (Any false) and || (Any true): all parameters have been computed.
+template <bool Any>
+int op_junction(void* reference, void** p, uint32_t count)
 {
-    uint32_t all = 1;
-    for (int i = 0; i < ry_param_count(count); ++i) {
-        if (!p[i])
-            return ry_fail(39);
-        if (!ry_param(p, i)->value.u)
-            all = 0;
-    }
+    int n = ry_param_count(count);
+    if (!ry_all_given(p, n))
+        return ry_fail(39);
+    uint32_t value = Any ? 0 : 1;
+    for (int i = 0; i < n; ++i)
+        if ((ry_param(p, i)->value.u != 0) == Any)
+            value = Any ? 1 : 0;
     if (VALCELL* r = ry_result(reference))
-        r->value.u = all;
-    return 1;
-}
-
-int op_or(void* reference, void** p, uint32_t count)
-{
-    uint32_t any = 0;
-    for (int i = 0; i < ry_param_count(count); ++i) {
-        if (!p[i])
-            return ry_fail(39);
-        if (ry_param(p, i)->value.u)
-            any = 1;
-    }
-    if (VALCELL* r = ry_result(reference))
-        r->value.u = any;
+        r->value.u = value;
     return 1;
 }
 
@@ -128,8 +116,8 @@ FUNCDESC entries[] = {
     {">=", comparison<greater_equal>, {"bool"}, 2, 0, any_two, 0x16, {}, nullptr, nullptr},
     {"<=", comparison<less_equal>, {"bool"}, 2, 0, any_two, 0x16, {}, nullptr, nullptr},
     {"<>", op_outside, {"bool"}, 3, 0, any_three, 0x16, {}, nullptr, nullptr},
-    {"&&", op_and, {"bool"}, 2, 32, bool_two, 0x1E, {}, nullptr, nullptr},
-    {"||", op_or, {"bool"}, 2, 32, bool_two, 0x1E, {}, nullptr, nullptr},
+    {"&&", op_junction<false>, {"bool"}, 2, 32, bool_two, 0x1E, {}, nullptr, nullptr},
+    {"||", op_junction<true>, {"bool"}, 2, 32, bool_two, 0x1E, {}, nullptr, nullptr},
     {"?", op_choose, {nullptr}, 3, 0, choice_pars, 0x06, {}, nullptr, nullptr},
 };
 

@@ -29,20 +29,11 @@ inline int put_int(void* reference, double whole)
     return 1;
 }
 
-template <int N>
-inline bool given(void** p)
-{
-    for (int i = 0; i < N; ++i)
-        if (!p[i])
-            return false;
-    return true;
-}
-
 // Operations of one parameter whose value is a plain function of it.
 template <double (*F)(double)>
 int unary(void* reference, void** p, uint32_t)
 {
-    if (!given<1>(p))
+    if (!ry_all_given(p, 1))
         return ry_fail(39);
     return put(reference, F(arg(p, 0)));
 }
@@ -61,7 +52,7 @@ double f_sign(double x) { return x > 0 ? 1.0 : x == 0 ? -0.0 : -1.0; }
 template <double (*F)(double), bool (*Valid)(double)>
 int checked(void* reference, void** p, uint32_t)
 {
-    if (!given<1>(p))
+    if (!ry_all_given(p, 1))
         return ry_fail(39);
     double x = arg(p, 0);
     if (!Valid(x))
@@ -83,7 +74,7 @@ double f_log10(double x) { return std::log10(x); }
 
 int op_cotan(void* reference, void** p, uint32_t)
 {
-    if (!given<1>(p))
+    if (!ry_all_given(p, 1))
         return ry_fail(39);
     double t = std::tan(arg(p, 0));
     put(reference, t);
@@ -94,7 +85,7 @@ int op_cotan(void* reference, void** p, uint32_t)
 
 int op_arctan2(void* reference, void** p, uint32_t)
 {
-    if (!given<2>(p))
+    if (!ry_all_given(p, 2))
         return ry_fail(39);
     double y = arg(p, 0), x = arg(p, 1);
     if (x == 0)
@@ -104,7 +95,7 @@ int op_arctan2(void* reference, void** p, uint32_t)
 
 int op_power(void* reference, void** p, uint32_t)
 {
-    if (!given<2>(p))
+    if (!ry_all_given(p, 2))
         return ry_fail(39);
     double x = arg(p, 0), y = arg(p, 1);
     if (x < 0) {
@@ -117,7 +108,7 @@ int op_power(void* reference, void** p, uint32_t)
 
 int op_hypot(void* reference, void** p, uint32_t)
 {
-    if (!given<2>(p))
+    if (!ry_all_given(p, 2))
         return ry_fail(39);
     long double a = arg(p, 0), b = arg(p, 1);
     return put(reference, double(std::sqrt(a * a + b * b)));
@@ -125,21 +116,21 @@ int op_hypot(void* reference, void** p, uint32_t)
 
 int op_floor(void* reference, void** p, uint32_t)
 {
-    if (!given<1>(p))
+    if (!ry_all_given(p, 1))
         return ry_fail(39);
     return put_int(reference, std::floor(arg(p, 0)));
 }
 
 int op_ceil(void* reference, void** p, uint32_t)
 {
-    if (!given<1>(p))
+    if (!ry_all_given(p, 1))
         return ry_fail(39);
     return put_int(reference, std::ceil(arg(p, 0)));
 }
 
 int op_frexp(void* reference, void** p, uint32_t)
 {
-    if (!given<2>(p))
+    if (!ry_all_given(p, 2))
         return ry_fail(39);
     int e = 0;
     double m = std::frexp(arg(p, 0), &e);
@@ -149,7 +140,7 @@ int op_frexp(void* reference, void** p, uint32_t)
 
 int op_scale2(void* reference, void** p, uint32_t)
 {
-    if (!given<2>(p))
+    if (!ry_all_given(p, 2))
         return ry_fail(39);
     double n = std::trunc(arg(p, 1));
     // beyond these exponents every double over- or underflows anyway
@@ -159,7 +150,7 @@ int op_scale2(void* reference, void** p, uint32_t)
 
 int op_fraction(void* reference, void** p, uint32_t count)
 {
-    if (!given<1>(p))
+    if (!ry_all_given(p, 1))
         return ry_fail(39);
     double whole;
     double fraction = std::modf(arg(p, 0), &whole);
@@ -170,7 +161,7 @@ int op_fraction(void* reference, void** p, uint32_t count)
 
 int op_min(void* reference, void** p, uint32_t)
 {
-    if (!given<2>(p))
+    if (!ry_all_given(p, 2))
         return ry_fail(39);
     double a = arg(p, 0), b = arg(p, 1);
     return put(reference, a > b ? b : a);
@@ -178,7 +169,7 @@ int op_min(void* reference, void** p, uint32_t)
 
 int op_max(void* reference, void** p, uint32_t)
 {
-    if (!given<2>(p))
+    if (!ry_all_given(p, 2))
         return ry_fail(39);
     double a = arg(p, 0), b = arg(p, 1);
     return put(reference, a > b ? a : b);
@@ -186,14 +177,14 @@ int op_max(void* reference, void** p, uint32_t)
 
 int op_limiter(void* reference, void** p, uint32_t)
 {
-    if (!given<2>(p))
+    if (!ry_all_given(p, 2))
         return ry_fail(39);
     return put(reference, arg(p, 1) / (1 + std::exp(-arg(p, 0))));
 }
 
 int op_reciprocal(void* reference, void** p, uint32_t)
 {
-    if (!given<1>(p))
+    if (!ry_all_given(p, 1))
         return ry_fail(39);
     double x = arg(p, 0);
     if (x == 0)
@@ -204,7 +195,7 @@ int op_reciprocal(void* reference, void** p, uint32_t)
 template <double (*Wave)(double)>
 int op_wave(void* reference, void** p, uint32_t)
 {
-    if (!given<4>(p))
+    if (!ry_all_given(p, 4))
         return ry_fail(39);
     return put(reference, arg(p, 0) * Wave(arg(p, 1) * arg(p, 2) + arg(p, 3)));
 }

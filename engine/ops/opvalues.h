@@ -25,6 +25,15 @@ inline VALCELL* ry_optional(void** parameters, uint32_t count, int i)
     return i < ry_param_count(count) ? ry_param(parameters, i) : nullptr;
 }
 
+// False when one of the first n parameters was omitted.
+inline bool ry_all_given(void** parameters, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (!parameters[i])
+            return false;
+    return true;
+}
+
 // Replaces a text result and puts its position at the start.
 inline void ry_set_text_result(VALCELL* result, const char* text)
 {

@@ -19,15 +19,6 @@ inline ry_str_value* text_result(void* reference)
     return r ? r->value.s : nullptr;
 }
 
-template <int N>
-inline bool given(void** p)
-{
-    for (int i = 0; i < N; ++i)
-        if (!p[i])
-            return false;
-    return true;
-}
-
 // Replaces the result's text by n bytes from source; position at the start.
 void set_bytes(ry_str_value* out, const char* source, size_t n)
 {
@@ -54,7 +45,7 @@ void append_bytes(ry_str_value* out, const char* source, size_t n)
 template <void (*Change)(ry_str_value*)>
 int op_case(void* reference, void** p, uint32_t)
 {
-    if (!given<1>(p))
+    if (!ry_all_given(p, 1))
         return ry_fail(39);
     if (ry_str_value* out = text_result(reference)) {
         ry_str_value* s = text(p, 0);
@@ -67,14 +58,12 @@ int op_case(void* reference, void** p, uint32_t)
 int op_concat(void* reference, void** p, uint32_t count)
 {
     int n = ry_param_count(count);
-    for (int i = 0; i < n; ++i)
-        if (!p[i])
-            return ry_fail(39);
+    if (!ry_all_given(p, n))
+        return ry_fail(39);
     ry_str_value* out = text_result(reference);
     if (!out)
         return 1;
-    out->end = out->position = out->begin;
-    *out->end = 0;
+    set_bytes(out, "", 0);
     for (int i = 0; i < n && out->end < out->limit; ++i) {
         ry_str_value* s = text(p, i);
         append_bytes(out, s->begin, ry_str_length(s));
@@ -84,7 +73,7 @@ int op_concat(void* reference, void** p, uint32_t count)
 
 int op_length(void* reference, void** p, uint32_t)
 {
-    if (!given<1>(p))
+    if (!ry_all_given(p, 1))
         return ry_fail(39);
     if (VALCELL* r = ry_result(reference))
         r->value.u = ry_str_length(text(p, 0));
@@ -93,7 +82,7 @@ int op_length(void* reference, void** p, uint32_t)
 
 int op_substr(void* reference, void** p, uint32_t count)
 {
-    if (!given<2>(p))
+    if (!ry_all_given(p, 2))
         return ry_fail(39);
     ry_str_value* s = text(p, 0);
     uint32_t start = ry_param(p, 1)->value.u;
@@ -110,7 +99,7 @@ int op_substr(void* reference, void** p, uint32_t count)
 
 int op_char(void* reference, void** p, uint32_t)
 {
-    if (!given<2>(p))
+    if (!ry_all_given(p, 2))
         return ry_fail(39);
     ry_str_value* s = text(p, 0);
     uint32_t i = ry_param(p, 1)->value.u;
@@ -128,7 +117,7 @@ inline bool is_word_char(char c)
 
 int op_word(void* reference, void** p, uint32_t)
 {
-    if (!given<2>(p))
+    if (!ry_all_given(p, 2))
         return ry_fail(39);
     ry_str_value* s = text(p, 0);
     uint32_t length = ry_str_length(s);
@@ -144,7 +133,7 @@ int op_word(void* reference, void** p, uint32_t)
 
 int op_insubs(void*, void** p, uint32_t)
 {
-    if (!given<3>(p))
+    if (!ry_all_given(p, 3))
         return ry_fail(39);
     ry_str_value* s = text(p, 0);
     ry_str_value* t = text(p, 1);
@@ -158,20 +147,17 @@ int op_insubs(void*, void** p, uint32_t)
 int op_ascii(void* reference, void** p, uint32_t count)
 {
     int n = ry_param_count(count);
-    for (int i = 0; i < n; ++i)
-        if (!p[i])
-            return ry_fail(39);
-    ry_str_value* out = text_result(reference);
-    if (!out)
-        return 1;
-    out->end = out->position = out->begin;
-    for (int i = 0; i < n && out->end < out->limit; ++i) {
-        char c = char(ry_param(p, i)->value.u & 0xFF);
-        if (c == 0)
+    if (!ry_all_given(p, n))
+        return ry_fail(39);
+    char codes[32];
+    int length = 0;
+    for (; length < n && length < 32; ++length) {
+        codes[length] = char(ry_param(p, length)->value.u & 0xFF);
+        if (codes[length] == 0)
             break;  // a text cannot hold a zero byte: it ends there
-        *out->end++ = c;
     }
-    *out->end = 0;
+    if (ry_str_value* out = text_result(reference))
+        set_bytes(out, codes, size_t(length));
     return 1;
 }
 
@@ -214,7 +200,7 @@ int file_failure(int code)
 
 int op_fileputs(void*, void** p, uint32_t count)
 {
-    if (!given<1>(p))
+    if (!ry_all_given(p, 1))
         return ry_fail(39);
     std::FILE* f = std::fopen(text(p, 0)->begin, "a");
     if (!f)
@@ -238,7 +224,7 @@ int op_fileputs(void*, void** p, uint32_t count)
 
 int op_filereads(void*, void** p, uint32_t)
 {
-    if (!given<2>(p))
+    if (!ry_all_given(p, 2))
         return ry_fail(39);
     VALCELL* lines = ry_param(p, 1);
     if ((lines->flags & RY_CELL_FREE) || !(lines->flags & RY_CELL_ARRAY) || !lines->value.a)
