@@ -11,6 +11,8 @@ here = os.path.dirname(os.path.abspath(__file__))
 build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, '..', '..', 'build'))
 modules = int(sys.argv[2]) if len(sys.argv) > 2 else 30
 rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 5
+if modules < 1:
+    sys.exit('at least one module: its first instance ends the program from the event loop')
 
 subprocess.run(['cmake', '--build', build, '--target', 'VOREL15', 'vorel_fixtures'], check=True,
                stdout=subprocess.DEVNULL)
