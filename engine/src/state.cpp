@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <locale.h>
 
 #include "ry/engine.h"
 
@@ -13,14 +15,33 @@ void ry_print(const char* text)
         ry_state.output_callback(text);
 }
 
-void ry_printf(const char* format, ...)
+std::string ry_vformat(const char* format, va_list args)
 {
-    char buffer[2048];
+    // numbers are formatted in the "C" locale whatever the program set
+    static locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    locale_t previous = uselocale(c_locale);
+    char buffer[4096];
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    uselocale(previous);
+    return buffer;
+}
+
+std::string ry_format(const char* format, ...)
+{
     va_list args;
     va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
+    std::string text = ry_vformat(format, args);
     va_end(args);
-    ry_print(buffer);
+    return text;
+}
+
+void ry_printf(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string text = ry_vformat(format, args);
+    va_end(args);
+    ry_print(text.c_str());
 }
 
 char* ry_check_source_name(char* name, const char* message)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "ry/records.h"
 #include "ry/state.h"
@@ -31,6 +32,8 @@ constexpr uint32_t RY_COUNT_MASK = 0xFFFF;
 // Output.
 void ry_print(const char* text);
 void ry_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// printf-style text in the "C" locale
+std::string ry_format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Arrays.
 ARRAY* ry_new_array(uint32_t elsize, uint32_t count);
@@ -111,3 +114,24 @@ char* ry_uint_to_text(uint32_t value, char* out, unsigned radix, unsigned width)
 // Source names.
 char* ry_check_source_name(char* name, const char* message);
 void ry_free_block_and_holder(void** holder);
+
+// Compiler (not in the run-only build).
+int ry_compile(char* text);  // 0, or the code of the first error
+void ry_list_operations();
+
+// Program files.
+int ry_write_program_file(char* path, char* source);
+int ry_read_program_file(char* path, char* source);
+int ry_read_operation_help(char* path);
+
+// Driver: the command-line style entry point of every engine build.
+int ry_main(int argc, char** argv);
+int ry_compile_sources(char* name, char* text, int save);
+void ry_save_program(char* name, char* text);
+int ry_load_program(char* path);
+char* ry_read_source(char* path, char** text, char* end_mark);
+void ry_final_message(const char* text);
+void ry_file_error(const char* action, const char* path);
+void ry_compile_error(int code, char* text);
+void ry_runtime_error(int code, char* text, int loaded);
+int ry_pause_prompt();

@@ -1,0 +1,111 @@
+// Operation help files ("opnames.fn" and a program's ".fn"): display names
+// (aliases in sources), parameter names and descriptions.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "ry/engine.h"
+#include "ry/text.h"
+
+namespace {
+
+bool read_line(FILE* f, std::string& line)
+{
+    char buffer[1026];
+    if (!std::fgets(buffer, sizeof buffer, f))
+        return false;
+    size_t n = std::strlen(buffer);
+    if (n && buffer[n - 1] != '\n' && !std::feof(f)) {
+        int c;
+        while ((c = std::fgetc(f)) != EOF && c != '\n') {
+        }
+    }
+    ry_strip_line_end(buffer);
+    line = buffer;
+    return true;
+}
+
+FUNCDESC* by_name(const std::string& name)
+{
+    for (auto* op = reinterpret_cast<FUNCDESC*>(ry_state.operation_table.begin);
+         op < reinterpret_cast<FUNCDESC*>(ry_state.operation_table.end); ++op)
+        if (op->name && name == op->name)
+            return op;
+    return nullptr;
+}
+
+void store(char** field, const std::string& text)
+{
+    char* copy = static_cast<char*>(std::malloc(text.size() + 1));
+    if (!copy)
+        return;
+    std::memcpy(copy, text.c_str(), text.size() + 1);
+    std::free(*field);
+    *field = copy;
+}
+
+} // namespace
+
+int ry_read_operation_help(char* path)
+{
+    FILE* f = std::fopen(path, "r");
+    if (!f)
+        return 1;
+    std::string line;
+    while (read_line(f, line)) {
+        if (line.empty() || line[0] == '`')
+            continue;
+        FUNCDESC* op = by_name(line);
+        if (!op)
+            continue;
+        if (!read_line(f, line))
+            break;
+        if (!line.empty() && line[0] != '`')
+            store(&op->display_name, line);
+        bool varcount = op->flags & RY_OP_VARCOUNT, tied = op->flags & RY_OP_TIED;
+        uint32_t n = (varcount && !tied && op->maximum) ? op->maximum : op->minimum;
+        if (!op->parameters || n > ry_pardesc_count(op))
+            n = op->parameters ? ry_pardesc_count(op) : 0;
+        bool ended = false, eof = false;
+        for (uint32_t i = 0; i < 2 * n; ++i) {
+            if (!read_line(f, line)) {
+                eof = true;
+                break;
+            }
+            if (line.empty()) {
+                ended = true;
+                break;
+            }
+            if (line[0] == '`')
+                continue;
+            PARDESC& p = op->parameters[i / 2];
+            store(i % 2 ? &p.description : &p.display_name, line);
+        }
+        if (eof)
+            break;
+        // description lines, then one line that ends the record
+        std::string description;
+        bool any = false, complete = false;
+        if (ended) {
+            // the empty line ended the parameters; the record goes on with its description
+        }
+        while (read_line(f, line)) {
+            if (!line.empty() && line[0] == '#') {
+                if (any)
+                    description += "\n";
+                description += line.substr(1);
+                any = true;
+                continue;
+            }
+            complete = true;
+            break;
+        }
+        if (!complete)
+            break;
+        if (any)
+            store(&op->description, description);
+    }
+    std::fclose(f);
+    return 0;
+}
