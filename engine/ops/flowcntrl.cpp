@@ -55,10 +55,24 @@ bool is_variable(const VALCELL* c)
     return !(c->flags & (RY_CELL_CONST | RY_CELL_RESULT | RY_CELL_ARRAY));
 }
 
+// Parameters a program left out with "..." that the operation cannot do without.
+bool missing(void** p, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (!p[i])
+            return true;
+    return false;
+}
+
+#define REQUIRE(n)                                                                                       \
+    if (missing(p, n))                                                                                   \
+    return ry_fail(52)
+
 // --- operations ---
 
 int op_if(void*, void** p, uint32_t count)
 {
+    REQUIRE(2);
     if (ry_param(p, 0)->value.u)
         ry_exec_block(ry_param(p, 1));
     else if (ry_param_count(count) > 2 && p[2])
@@ -80,6 +94,7 @@ int add_step(VALCELL* counter, VALCELL* step)
 
 int op_loop(void*, void** p, uint32_t count)
 {
+    REQUIRE(1);
     int n = ry_param_count(count);
     VALCELL* body = ry_param(p, 0);
     bool counted = n > 1 && p[1];
@@ -126,6 +141,7 @@ int op_loop(void*, void** p, uint32_t count)
 
 int op_for(void*, void** p, uint32_t)
 {
+    REQUIRE(5);
     VALCELL* i = ry_param(p, 0);
     VALCELL* from = ry_param(p, 1);
     VALCELL* to = ry_param(p, 2);
@@ -161,6 +177,7 @@ int op_continue(void*, void**, uint32_t)
 
 int op_continueif(void*, void** p, uint32_t)
 {
+    REQUIRE(1);
     ry_state.continue_flag = ry_param(p, 0)->value.u ? 1 : 0;
     return 1;
 }
@@ -173,12 +190,14 @@ int op_break(void*, void**, uint32_t)
 
 int op_breakif(void*, void** p, uint32_t)
 {
+    REQUIRE(1);
     ry_state.break_flag = ry_param(p, 0)->value.u ? 1 : 0;
     return 1;
 }
 
 int op_switch(void*, void** p, uint32_t count)
 {
+    REQUIRE(1);
     uint32_t k = ry_param(p, 0)->value.u;
     uint32_t blocks = uint32_t(ry_param_count(count) - 1);
     if (k >= blocks)
@@ -198,6 +217,7 @@ int op_switch(void*, void** p, uint32_t count)
 
 int op_case(void* reference, void** p, uint32_t count)
 {
+    REQUIRE(1);
     VALCELL* x = ry_param(p, 0);
     if (!x->type || !x->type->compare)
         return ry_fail(32);
@@ -220,6 +240,7 @@ int op_exec(void*, void** p, uint32_t count)
 
 int op_call(void* reference, void** p, uint32_t count)
 {
+    REQUIRE(1);
     uint32_t n = uint32_t(ry_param_count(count));
     uint32_t m = n - 1;
     uintptr_t* top = stack_top();
@@ -239,6 +260,7 @@ int op_call(void* reference, void** p, uint32_t count)
 
 int op_par_value(void* reference, void** p, uint32_t count)
 {
+    REQUIRE(1);
     VALCELL* arg = argument(ry_param(p, 0)->value.u);
     if (arg)
         return ry_assign_value(arg, result_of(reference));
@@ -249,6 +271,7 @@ int op_par_value(void* reference, void** p, uint32_t count)
 
 int op_par_store(void*, void** p, uint32_t)
 {
+    REQUIRE(2);
     VALCELL* arg = argument(ry_param(p, 0)->value.u);
     if (!arg)
         return ry_fail(4);
@@ -266,12 +289,14 @@ int op_npars(void* reference, void**, uint32_t)
 
 int op_ispar(void* reference, void** p, uint32_t)
 {
+    REQUIRE(1);
     result_of(reference)->value.u = argument(ry_param(p, 0)->value.u) != nullptr;
     return 1;
 }
 
 int op_isparvar(void* reference, void** p, uint32_t)
 {
+    REQUIRE(1);
     VALCELL* arg = argument(ry_param(p, 0)->value.u);
     result_of(reference)->value.u = arg && is_variable(arg);
     return 1;
@@ -290,6 +315,7 @@ int op_return(void*, void** p, uint32_t count)
 
 int op_setret(void*, void** p, uint32_t)
 {
+    REQUIRE(1);
     if (frame_count() == 0)
         return ry_fail(30);
     VALCELL* result = call_result();
@@ -300,6 +326,7 @@ int op_setret(void*, void** p, uint32_t)
 
 int op_code(void*, void** p, uint32_t)
 {
+    REQUIRE(2);
     VALCELL* source = ry_param(p, 1);
     if (!(source->flags & RY_CELL_BLOCK))
         return ry_fail(32);
@@ -319,14 +346,16 @@ void run_onstop()
     ry_exec_block(ry_state.onstop_block);
 }
 
-void run_onerror(int)
+void run_onerror(int code)
 {
     ry_state.onerror_handler = nullptr;
+    ry_state.handled_error = code;
     ry_exec_block(ry_state.onerror_block);
 }
 
 int op_onstop(void*, void** p, uint32_t)
 {
+    REQUIRE(1);
     ry_state.onstop_block = ry_param(p, 0);
     ry_state.onstop_handler = run_onstop;
     return 1;
@@ -334,6 +363,7 @@ int op_onstop(void*, void** p, uint32_t)
 
 int op_onerror(void*, void** p, uint32_t)
 {
+    REQUIRE(1);
     ry_state.onerror_block = ry_param(p, 0);
     ry_state.onerror_handler = run_onerror;
     return 1;
@@ -341,7 +371,8 @@ int op_onerror(void*, void** p, uint32_t)
 
 int op_errorcode(void* reference, void**, uint32_t)
 {
-    result_of(reference)->value.u = uint32_t(ry_state.error_code);
+    // inside a handler the code being handled: creating a text there clears the error slot
+    result_of(reference)->value.u = uint32_t(ry_state.handled_error ? ry_state.handled_error : ry_state.error_code);
     return 1;
 }
 

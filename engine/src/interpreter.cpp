@@ -195,6 +195,7 @@ int ry_run(int trace)
     ry_state.break_flag = ry_state.continue_flag = 0;
     ry_state.onstop_handler = nullptr;
     ry_state.onerror_handler = nullptr;
+    ry_state.handled_error = 0;
     ry_state.block_depth = 0;
     ARRAY& stack = ry_state.value_slots;
     if (!stack.begin)

@@ -44,6 +44,7 @@ struct RyEngineState {
     void (*onerror_handler)(int) = nullptr;
     VALCELL* onstop_block = nullptr;
     VALCELL* onerror_block = nullptr;
+    int handled_error = 0;  // the error an onerror handler is running for
     int block_depth = 0;  // nesting of running blocks, bounded against stack overflow
 
     // Trace.

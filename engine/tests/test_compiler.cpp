@@ -1,0 +1,147 @@
+// The compiler: one table of sources with the error code and position they
+// give, and compiled programs run for their results.
+#include "check.h"
+#include "compile_helper.h"
+
+namespace {
+
+void test_error_corpus()
+{
+    struct Case {
+        const char* source;
+        int code, line, column;
+    } cases[] = {
+        {"int x;\nx;", 10, 2, 2},
+        {"int a; int b;\na b;", 27, 2, 3},
+        {"5 puts;", 62, 1, 3},
+        {"int 5;", 14, 1, 5},
+        {"int x;\nint a x;", 57, 2, 7},
+        {"bool b 1;", 39, 1, 8},
+        {"puts \"abc;", 18, 1, 6},
+        {"puts \"a\" `open comment", 37, 1, 10},
+        {"}", 23, 1, 1},
+        {"if TRUE {\nputs \"x\";", 24, 1, 10},
+        {"puts \"a\" / x;", 25, 1, 6},
+        {"int v;\nputs v[0];", 70, 2, 6},
+        {"int a[2];\nputs (str a);", 41, 2, 11},
+        {"puts {};", 52, 1, 6},
+        {"int y;\nputs (int);", 13, 2, 10},
+        {"int x (stop);", 30, 1, 8},
+        {"npars;", 29, 1, 1},
+        {") ;", 51, 1, 1},
+        {"[ ;", 48, 1, 1},
+        {"puts ];", 49, 1, 6},
+        {"for;", 13, 1, 4},
+        {"break 1;", 21, 1, 7},
+        {"puts nobody;", 16, 1, 6},
+        {"int abcdefghijabcdefghijabcdefghijabcd;", 40, 1, 5},
+        {"int if;", 54, 1, 5},
+        {"int float;", 54, 1, 5},  // type names are also operation names
+        {"int PI;", 56, 1, 5},
+        {"puts (par# 0);", 0, 0, 0},
+        {"int x;\nx = ((par# 0) + 1);", 33, 2, 7},
+        {"puts \"a\" (puts \"b\");", 30, 1, 11},
+        {"puts \"a\" (str 1;", 31, 1, 16},
+        {"{x} = 1;", 63, 1, 1},
+        {"int i;\nfor i 1 3 1 5;", 17, 2, 13},
+        {"int a[2];\nint b[3];\nsort a[0];", 42, 3, 6},
+        {"int x; x = 1 2 3;", 21, 1, 14},
+        {"str s; int n;\nn = s;", 0, 0, 0},
+        {"str s; int n;\nif s {};", 17, 2, 4},
+    };
+    for (const Case& c : cases) {
+        SECTION(c.source);
+        int code = rytest::compile(c.source);
+        CHECK_EQ(code, c.code);
+        if (code && code == c.code) {
+            int line, column;
+            rytest::error_position(&line, &column);
+            CHECK_EQ(line, c.line);
+            CHECK_EQ(column, c.column);
+        }
+    }
+    SECTION("name token longer than the token buffer");
+    CHECK_EQ(rytest::compile("puts " + std::string(300, 'n') + ";"), 40);
+    SECTION("string of 256 and 257 characters");
+    CHECK_EQ(rytest::compile("puts \"" + std::string(256, 's') + "\";"), 0);
+    CHECK_EQ(rytest::compile("puts \"" + std::string(257, 's') + "\";"), 18);
+    SECTION("stop while compiling");
+    ryasm::reset();
+    rytest::source = std::string("puts \"a\";") + char(26);
+    ry_state.stop_flag.store(1);
+    CHECK_EQ(ry_compile(rytest::source.data()), 38);
+    ry_state.stop_flag.store(0);
+}
+
+// Runs a compiled program; its output.
+std::string run(const std::string& text, int* result)
+{
+    *result = rytest::compile(text);
+    if (*result)
+        return "<compile error " + std::to_string(*result) + ">";
+    ryasm::output.clear();
+    *result = ry_run(0);
+    return ryasm::output;
+}
+
+void test_programs()
+{
+    struct Case {
+        const char* source;
+        int result;
+        const char* output;
+    } cases[] = {
+        // comma separates like a space; a-1 is one name; -1 a number
+        {"int a-1 4; puts (str a-1),(str -1);", 0, "4 -1.00 \n"},
+        {"puts \"ab\" / \"cd\" \"\\65\\0\";", 0, "abcd A0 \n"},
+        {"int a 5 b; puts (str a) (str b);", 0, "5 0 \n"},
+        // sibling blocks may declare the same name; enclosing variables are visible
+        {"int x 1; exec { int y 2; x = (x + y); } { int y 3; x = (x + y); }; puts (str x);", 0, "6 \n"},
+        {"int v[3]; int i; for i 0 2 1 { v[i] = (i * i); }; puts (str v[2]);", 0, "4 \n"},
+        {"int v[3]; puts (str v[3]);", 45, ""},
+        {"int x 1; block b { x = 2; }; exec b; puts (str x);", 0, "2 \n"},
+        {"float f 0.5; int n (int f); puts (str n) (str (float n));", 0, "0 0.00 \n"},
+        {"puts (str (float 1));", 17, "<compile error 17>"},
+        {"int x; onerror { puts \"code\" (str (errorcode)); }; x = (1 / 0);", 35, "code 35 \n"},
+        {"; ; puts \"empty statements\";", 0, "empty statements \n"},
+        {"str s \"x\"; s = (concat s \"y\" \"z\"); puts s;", 0, "xyz \n"},
+        {"int k (case 3 1 2 3); puts (str k);", 0, "2 \n"},
+    };
+    for (const Case& c : cases) {
+        SECTION(c.source);
+        int result;
+        std::string out = run(c.source, &result);
+        CHECK_EQ(result, c.result);
+        CHECK_STR(out, c.output);
+    }
+}
+
+void test_listing()
+{
+    SECTION("operation listing");
+    ryasm::reset();
+    ry_list_operations();
+    const std::string& out = ryasm::output;
+    CHECK(out.rfind("Operations list\n1. str returns str, infix form not available, returned value can be ignored, "
+                    "params number from 1 to 32\n\n2. block",
+                    0) == 0);
+    CHECK(out.find(". call returns  type different, infix form not available, returned value can be ignored, params "
+                   "number from 1 to 1\nparam 0, type block, available variable, constant, operation, array not "
+                   "available\n") != std::string::npos);
+    CHECK(out.find(". switch returns  nothing, infix form not available, params number from 2 to 32\nparam 0, type "
+                   "uint, available variable, constant, operation, array not available\nparam 1, type block, "
+                   "available variable, constant, operation, array not available\nparam 2..N, type as previous, "
+                   "available variable as previous, array as previous\n") != std::string::npos);
+}
+
+} // namespace
+
+int main()
+{
+    test_error_corpus();
+    test_programs();
+    test_listing();
+    ry_reset_environment();
+    ry_free_environment(1);
+    return check::summary();
+}

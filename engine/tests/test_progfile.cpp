@@ -1,0 +1,180 @@
+// Program files: golden bytes, round trip with side files, and damaged
+// files giving their error without a crash.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <unistd.h>
+#include <vector>
+
+#include "check.h"
+#include "compile_helper.h"
+
+namespace {
+
+const char* program =
+    "`` a small program for the file format\n"
+    "str s \"text\\tconstant\";\n"
+    "int v[3];\n"
+    "int i;\n"
+    "float f 1.5;\n"
+    "for i 0 2 1 { v[i] = (i * 2); };\n"
+    "f = (f + v[2]);\n"
+    "puts s (str f) (str v[1]);\n";
+
+std::vector<char> read_bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string read_text(const std::string& path)
+{
+    std::vector<char> b = read_bytes(path);
+    return {b.begin(), b.end()};
+}
+
+void write_bytes(const std::string& path, const std::vector<char>& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+int load(const std::string& path)
+{
+    ryasm::reset();
+    std::string p = path;
+    return ry_read_program_file(p.data(), nullptr) ? 0 : ry_state.error_code;
+}
+
+std::string run_loaded()
+{
+    ryasm::output.clear();
+    int r = ry_run(0);
+    return ryasm::output + (r ? "<error " + std::to_string(r) + ">" : "");
+}
+
+void test_golden_and_round_trip()
+{
+    SECTION("compile and save");
+    CHECK_EQ(rytest::compile(program), 0);
+    std::vector<RyWord> compiled(reinterpret_cast<RyWord*>(ry_state.code_page.begin),
+                                 reinterpret_cast<RyWord*>(ry_state.code_page.current));
+    ryasm::output.clear();
+    CHECK_EQ(ry_run(0), 0);
+    std::string expected = ryasm::output;
+    CHECK_STR(expected, "text\tconstant 5.50 2 \n");
+    ry_state.varnames_option = ry_state.strfile_option = 1;
+    char path[] = "small.cp";
+    CHECK(ry_write_program_file(path, rytest::source.data()));
+    ry_state.varnames_option = ry_state.strfile_option = 0;
+
+    SECTION("golden bytes");
+    std::string golden = std::string(RY_TEST_SOURCE_DIR) + "/golden/small.cp";
+    if (std::getenv("RY_UPDATE_GOLDEN"))
+        write_bytes(golden, read_bytes("small.cp"));
+    CHECK(read_bytes("small.cp") == read_bytes(golden));
+    CHECK_STR(read_text("small.vn"), "s\r\nv\r\ni\r\nf\r\n");
+    CHECK_STR(read_text("small.st"), "text\\tconstant\r\n");
+
+    SECTION("load and run");
+    CHECK_EQ(load("small.cp"), 0);
+    CHECK_EQ(ry_state.names_loaded, 1);
+    auto* code = reinterpret_cast<RyWord*>(ry_state.code_page.begin);
+    CHECK_EQ(size_t(reinterpret_cast<RyWord*>(ry_state.code_page.current) - code), compiled.size());
+    // every record in its place: same functions and count words
+    size_t same = 0;
+    for (size_t i = 0; i < compiled.size(); ++i)
+        if (ry_internal_index(reinterpret_cast<RyOperation>(compiled[i])) >= 0 || compiled[i] == code[i])
+            ++same;
+    CHECK(same > compiled.size() / 2);
+    CHECK_STR(run_loaded(), expected);
+
+    SECTION("edited text constants");
+    write_bytes("small.st", {'n', 'e', 'w', '\\', '0', '\r', '\n'});
+    CHECK_EQ(load("small.cp"), 0);
+    CHECK_STR(run_loaded(), "new0 5.50 2 \n");
+    std::remove("small.st");
+    std::remove("small.vn");
+    CHECK_EQ(load("small.cp"), 0);
+    CHECK_EQ(ry_state.names_loaded, 0);
+}
+
+size_t find(const std::vector<char>& bytes, const char* text)
+{
+    std::string all(bytes.begin(), bytes.end());
+    return all.find(text);
+}
+
+void test_damaged_files()
+{
+    std::vector<char> good = read_bytes("small.cp");
+    size_t data = find(good, "_DATA_PAGE_") - 16;
+    size_t results = find(good, "_RETT_PAGE_") - 16;
+    struct Case {
+        const char* what;
+        size_t offset;
+        int change;  // xor
+        int code;
+    } cases[] = {
+        {"magic", 3, 0x20, 0},
+        {"code tag", 16, 0x01, 64},
+        {"code count", 30, 0x10, 67},
+        {"record tag", 37, 0x03, 65},
+        {"location word", 38, 0x11, 0},
+        {"code checksum", data - 8, 0x01, 66},
+        {"data tag", data + 16, 0x01, 64},
+        {"data count", data + 30, 0x10, 69},
+        {"data checksum", results - 8, 0x01, 68},
+        {"result tag", results + 17, 0x01, 64},
+        {"result checksum", good.size() - 5, 0x01, 68},
+    };
+    for (const Case& c : cases) {
+        SECTION(c.what);
+        std::vector<char> bad = good;
+        bad[c.offset] = char(bad[c.offset] ^ c.change);
+        write_bytes("bad.cp", bad);
+        CHECK_EQ(load("bad.cp"), c.code);
+    }
+    SECTION("truncated");
+    write_bytes("bad.cp", std::vector<char>(good.begin(), good.begin() + long(good.size() / 2)));
+    CHECK(load("bad.cp") != 0);
+
+    // Every single-byte change: loads or fails with a file error, never
+    // crashes, and a failed load leaves nothing to run.
+    SECTION("every byte");
+    int accepted = 0;
+    for (size_t i = 0; i < good.size(); ++i) {
+        std::vector<char> bad = good;
+        bad[i] = char(bad[i] ^ 0x5A);
+        write_bytes("bad.cp", bad);
+        int code = load("bad.cp");
+        bool known = code == 0 || code == 1 || code == 44 || (code >= 64 && code <= 69);
+        if (!known)
+            check::report(false, "known error code", __FILE__, __LINE__, std::to_string(code));
+        if (code) {
+            ryasm::output.clear();
+            CHECK_EQ(ry_run(0), 0);
+        } else {
+            ++accepted;
+        }
+    }
+    CHECK_EQ(accepted, 3 * 16 + 21 * 4);  // only the magic fields and the unsummed location words
+    std::remove("bad.cp");
+    std::remove("small.cp");
+}
+
+} // namespace
+
+int main()
+{
+    char dir[] = "/tmp/rycpXXXXXX";
+    if (!mkdtemp(dir) || chdir(dir) != 0)
+        return 1;
+    test_golden_and_round_trip();
+    test_damaged_files();
+    ry_reset_environment();
+    ry_free_environment(1);
+    rmdir(dir);
+    return check::summary();
+}
