@@ -1,0 +1,82 @@
+// Transcripts of the command-line drivers ry and ryrun on example programs.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "check.h"
+
+namespace {
+
+std::string work;
+
+std::string read_text(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs a command in the work directory; its output with the timings masked
+// and its exit status.
+std::string transcript(const std::string& command)
+{
+    std::string full = "cd '" + work + "' && " + command + " 2>&1; echo \"exit $?\"";
+    FILE* p = popen(full.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0)
+        out.append(buffer, n);
+    pclose(p);
+    out = std::regex_replace(out, std::regex("Execution time [0-9.]+ sec"), "Execution time T sec");
+    out = std::regex_replace(out, std::regex("average call speed [^\n]*"), "average call speed S");
+    return out;
+}
+
+void compare(const char* name, const std::string& command)
+{
+    SECTION(name);
+    std::string actual = transcript(command);
+    std::string golden = std::string(RY_TEST_SOURCE_DIR) + "/golden/driver/" + name + ".txt";
+    if (std::getenv("RY_UPDATE_GOLDEN")) {
+        std::ofstream(golden, std::ios::binary) << actual;
+        return;
+    }
+    CHECK_STR(actual, read_text(golden));
+}
+
+} // namespace
+
+int main()
+{
+    char dir[] = "/tmp/rydriverXXXXXX";
+    if (!mkdtemp(dir))
+        return 1;
+    work = dir;
+    std::string copy = "cp '" RY_TEST_SOURCE_DIR "/programs/'* '" + work + "'";
+    if (std::system(copy.c_str()) != 0)
+        return 1;
+    const std::string ry = RY_TOOL, ryrun = RYRUN_TOOL;
+    compare("run", ry + " hello.ry");
+    compare("check", ry + " -check hello.ry");
+    compare("save", ry + " -save -varnams -strfile -keepaliases hello.ry");
+    SECTION("side files");
+    CHECK(read_text(work + "/hello.vn").find("name\r\ni\r\ntotal\r\n") == 0);
+    CHECK_STR(read_text(work + "/hello.st"), "Ry\r\nHello,\r\ntotal\r\ntwice 21 =\r\n");
+    compare("runonly", ryrun + " hello.cp");
+    compare("load", ry + " hello.cp");
+    compare("project", ry + " pair.ryp");
+    compare("runtime_error", ry + " fails.ry");
+    compare("source_name", ry + " notes.txt");
+    compare("missing_source", ry + " missing.ry");
+    compare("usage", ry);
+    compare("runonly_usage", ryrun);
+    compare("ops_head", ry + " -ops | head -n 8");
+    std::system(("rm -rf '" + work + "'").c_str());
+    return check::summary();
+}
