@@ -1,6 +1,4 @@
-#include <climits>
-
-#include "blocktexts.h"
+#include "sliderblock.h"
 #include "wcontrol.h"
 #include "widgetsettings.h"
 
@@ -31,38 +29,15 @@ void WControl::initBlock()
 SettingsList WControl::exchangeSettings(SettingsList list, QString *, QString *)
 {
     const int before = value();
-    const QVariantList range = limits(INT_MIN, INT_MAX);
-    {
-        const QSignalBlocker blocker(this);
-        setMinimum(list.declare(QStringLiteral("min"), 0, Setting::Int, wtr(".Минимальное значение"), range, 1).toInt());
-        setMaximum(
-            list.declare(QStringLiteral("max"), 100, Setting::Int, wtr(".Максимальное значение"), range, 1).toInt());
-        setSingleStep(list.declare(QStringLiteral("step"), 1, Setting::Int, wtr(".Шаг изменения"), range, 1).toInt());
-        setPageStep(
-            list.declare(QStringLiteral("pagestep"), 10, Setting::Int, wtr(".Шаг изменения PgUp/PgDn"), range, 10)
-                .toInt());
-    }
-    int start =
-        list.declare(QStringLiteral("startvalue"), 0, Setting::Int, wtr(".Начальное значение"), range, 1).toInt();
-    setNotchTarget(
-        list.declare(QStringLiteral("notchesnumber"), 10, Setting::Int, wtr(".Шаг штрихов"), range, 5).toDouble());
+    exchangeSliderRange(this, list, 0, 100);
+    const int start = declareStartValue(list);
+    setNotchTarget(list.declare(QStringLiteral("notchesnumber"), 10, Setting::Int, wtr(".Шаг штрихов"),
+                                limits(INT_MIN, INT_MAX), 5)
+                       .toDouble());
     setNotchesVisible(
         list.declare(QStringLiteral("notchesvisible"), true, Setting::Bool, wtr(".Штрихи видимы")).toBool());
-    setTracking(list.declare(QStringLiteral("tracking"), true, Setting::Bool, wtr(".Отслеживание изменения"), 0, 0,
-                             wtr(blocktexts::trackingHelp))
-                    .toBool());
-    design.exchangeCommonSettings(list, false);
-    saveValue = list.declare(QStringLiteral("savevalue"), false, Setting::Bool, wtr(".Сохранять значение"), 0, 0,
-                             wtr(blocktexts::saveValueHelp))
-                    .toBool();
-    if (saveValue)
-        start = list.declare(QStringLiteral("value"), value(), Setting::Int, QString()).toInt();
-
-    // A range that moved the value silently still makes one change to send.
-    sentSinceExchange = false;
-    setValue(start);
-    if (!sentSinceExchange && value() != before)
-        _setVal(value());
+    setTracking(declareTracking(list));
+    finishSliderExchange(this, list, start, before);
     return list;
 }
 
@@ -73,13 +48,7 @@ QString WControl::getSomeText()
     return QString::number(value());
 }
 
-void WControl::_setVal(int v)
-{
-    sentSinceExchange = true;
-    if (saveValue)
-        emit changeVariant(QStringLiteral("value"), v, false, true);
-    emit sendValue(pinName(), v);
-}
+void WControl::_setVal(int v) { sendSliderValue(this, v); }
 
 void WControl::requestForDial(uint instance)
 {

@@ -11,6 +11,7 @@ class WControl : public QDial, public PluginInterface, public isWidget {
 
 public:
     bool saveValue = false;
+    bool sentSinceExchange = false; // a value went out since the exchange began
 
 signals:
     void sendValue(QString pin, QVariant value);
@@ -29,7 +30,4 @@ public slots:
     void setTicks(QString pin, QVariant value);
     void setTrack(QString pin, QVariant value);
     void requestForDial(uint instance);
-
-private:
-    bool sentSinceExchange = false;
 };

@@ -1,7 +1,6 @@
-#include <QKeyEvent>
 #include <cmath>
 
-#include "blocktexts.h"
+#include "numberedit.h"
 #include "wcontrol.h"
 #include "widgetsettings.h"
 
@@ -78,21 +77,7 @@ SettingsList WControl::exchangeSettings(SettingsList list, QString *, QString *)
         setMinimum(mn);
     }
 
-    setPrefix(list.declare(QStringLiteral("prefix"), QString(), Setting::String, wtr(".Префикс")).toString());
-    setSuffix(list.declare(QStringLiteral("suffix"), QString(), Setting::String, wtr(".Суффикс")).toString());
-    enterSends = list.declare(QStringLiteral("entersends"), true, Setting::Bool, wtr(".ВВОД посылает значение"), 0, 0,
-                              wtr(blocktexts::enterSendsHelp))
-                     .toBool();
-    exitSends = list.declare(QStringLiteral("exitsends"), true, Setting::Bool, wtr(".Выход посылает значение"), 0, 0,
-                             wtr(blocktexts::exitSendsHelp))
-                    .toBool();
-    saveValue = list.declare(QStringLiteral("savevalue"), false, Setting::Bool, wtr(".Сохранять значение"), 0, 0,
-                             wtr(blocktexts::saveValueHelp))
-                    .toBool();
-    if (saveValue)
-        setValue(list.declare(QStringLiteral("value"), value(), Setting::Double, QString()).toDouble());
-    else
-        setValue(sv);
+    exchangeEditTail(this, list, Setting::Double, sv);
 
     design.exchangeColorSettings(list);
     return list;
@@ -107,12 +92,8 @@ QString WControl::getSomeText()
 
 void WControl::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Enter || event->key() == Qt::Key_Return) {
-        if (enterSends)
-            emit outValue(pinName(), value());
-        event->accept();
+    if (takeEnterKey(this, event))
         return;
-    }
     event->ignore();
     QDoubleSpinBox::keyPressEvent(event);
 }
@@ -129,10 +110,7 @@ void WControl::focusOutEvent(QFocusEvent *event)
 void WControl::_sendVal()
 {
     finishSeen = true;
-    if (saveValue)
-        emit changeVariant(QStringLiteral("value"), value(), false, true);
-    if (exitSends)
-        emit outValue(pinName(), value());
+    finishEditing(this);
 }
 
 void WControl::requestForDouble(uint instance)

@@ -1,6 +1,4 @@
-#include <climits>
-
-#include "blocktexts.h"
+#include "sliderblock.h"
 #include "wcontrol.h"
 #include "widgetsettings.h"
 
@@ -39,43 +37,23 @@ void WControl::orient(bool vertical)
 SettingsList WControl::exchangeSettings(SettingsList list, QString *, QString *)
 {
     const int before = value();
-    const QVariantList range = limits(INT_MIN, INT_MAX);
     {
         const QSignalBlocker blocker(this);
         orient(list.declare(QStringLiteral("orientaion"), false, Setting::Bool, wtr(".Ориентация вертикально"))
                    .toBool());
-        setMinimum(
-            list.declare(QStringLiteral("min"), INT_MIN, Setting::Int, wtr(".Минимальное значение"), range, 1).toInt());
-        setMaximum(
-            list.declare(QStringLiteral("max"), INT_MAX, Setting::Int, wtr(".Максимальное значение"), range, 1).toInt());
-        setSingleStep(list.declare(QStringLiteral("step"), 1, Setting::Int, wtr(".Шаг изменения"), range, 1).toInt());
-        setPageStep(
-            list.declare(QStringLiteral("pagestep"), 10, Setting::Int, wtr(".Шаг изменения PgUp/PgDn"), range, 10)
-                .toInt());
     }
-    int start =
-        list.declare(QStringLiteral("startvalue"), 0, Setting::Int, wtr(".Начальное значение"), range, 1).toInt();
-    setTickInterval(list.declare(QStringLiteral("interval"), 5, Setting::Int, wtr(".Шаг штрихов"), range, 5).toInt());
+    exchangeSliderRange(this, list, INT_MIN, INT_MAX);
+    const int start = declareStartValue(list);
+    setTickInterval(list.declare(QStringLiteral("interval"), 5, Setting::Int, wtr(".Шаг штрихов"),
+                                 limits(INT_MIN, INT_MAX), 5)
+                        .toInt());
     setTickPosition(TickPosition(list.declare(QStringLiteral("tickpos"), 0, Setting::Choice, wtr(".Положение штрихов"),
                                               QStringList{wtr("Нет штрихов"), wtr("Сверху/слева"), wtr("Внизу/справа"),
                                                           wtr("С обеих сторон")},
                                               0)
                                      .toInt()));
-    setTracking(list.declare(QStringLiteral("tracking"), true, Setting::Bool, wtr(".Отслеживание изменения"), 0, 0,
-                             wtr(blocktexts::trackingHelp))
-                    .toBool());
-    design.exchangeCommonSettings(list, false);
-    saveValue = list.declare(QStringLiteral("savevalue"), false, Setting::Bool, wtr(".Сохранять значение"), 0, 0,
-                             wtr(blocktexts::saveValueHelp))
-                    .toBool();
-    if (saveValue)
-        start = list.declare(QStringLiteral("value"), value(), Setting::Int, QString()).toInt();
-
-    // A range that moved the value silently still makes one change to send.
-    sentSinceExchange = false;
-    setValue(start);
-    if (!sentSinceExchange && value() != before)
-        _sendVal(value());
+    setTracking(declareTracking(list));
+    finishSliderExchange(this, list, start, before);
     return list;
 }
 
@@ -86,13 +64,7 @@ QString WControl::getSomeText()
     return QString::number(value());
 }
 
-void WControl::_sendVal(int v)
-{
-    sentSinceExchange = true;
-    if (saveValue)
-        emit changeVariant(QStringLiteral("value"), v, false, true);
-    emit sendValue(pinName(), v);
-}
+void WControl::_sendVal(int v) { sendSliderValue(this, v); }
 
 void WControl::requestForSlider(uint instance)
 {

@@ -11,6 +11,7 @@ class WControl : public QSlider, public PluginInterface, public isWidget {
 
 public:
     bool saveValue = false;
+    bool sentSinceExchange = false; // a value went out since the exchange began
 
 signals:
     void sendValue(QString pin, QVariant value);
@@ -33,5 +34,4 @@ public slots:
 
 private:
     void orient(bool vertical);
-    bool sentSinceExchange = false;
 };
