@@ -34,6 +34,10 @@ void MainWindow::editSetting(QString objectName, QString key)
     settingsDialog = dialog;
     connect(dialog, &QDialog::finished, this, &MainWindow::settingsClosed);
     connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
+    // Nobody answers a dialog in a headless run: it closes at once, as a message
+    // box there takes its default answer.
+    if (headlessMessages())
+        dialog->reject();
 }
 
 SettingsDialog::SettingsDialog(const InterfaceList &interfaces, const QString &plugname, const QString &valname,

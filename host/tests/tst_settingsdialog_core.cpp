@@ -21,6 +21,7 @@ private slots:
     void cleanupTestCase();
     void refusedDirectoryIsRestoredAndReopened();
     void openDialogIsReusedAndDeletedAfterClosing();
+    void headlessRunClosesTheDialogAtOnce();
 
 private:
     QTemporaryDir dir;
@@ -40,6 +41,7 @@ void TstSettingsDialogCore::initTestCase()
         core.setValue("pluginsCopiesDir", dir.filePath("copies"));
     }
     qputenv("VOREL11CORESETTINGSPATH", dir.path().toLocal8Bit());
+    qunsetenv("VOREL15_HEADLESS_MESSAGES"); // the dialog stays open; boxes are answered below
     setMessageHandler([this](MessageKind, const QString &title, const QString &text, QMessageBox::StandardButtons,
                              QMessageBox::StandardButton) {
         boxes << title + ": " + text;
@@ -52,6 +54,17 @@ void TstSettingsDialogCore::initTestCase()
 }
 
 void TstSettingsDialogCore::cleanupTestCase() { setMessageHandler(nullptr); }
+
+void TstSettingsDialogCore::headlessRunClosesTheDialogAtOnce()
+{
+    qputenv("VOREL15_HEADLESS_MESSAGES", "1");
+    window->editSetting(QString::fromUtf8("Ядро.0"), "programsDir");
+    qunsetenv("VOREL15_HEADLESS_MESSAGES");
+    auto *dialog = window->findChild<SettingsDialog *>();
+    QVERIFY(!dialog || !dialog->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!window->findChild<SettingsDialog *>());
+}
 
 void TstSettingsDialogCore::refusedDirectoryIsRestoredAndReopened()
 {
