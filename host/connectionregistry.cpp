@@ -36,6 +36,13 @@ const SOCKETINFO *answerRow(const SEGINTERFACES *iface, const SOCKETINFO *row)
     return i < 0 ? nullptr : ConnectionRegistry::rowAt(iface, i + 1);
 }
 
+bool joinable(const SEGINTERFACES *sender, const SOCKETINFO *signal, const SEGINTERFACES *receiver,
+              const SOCKETINFO *slot)
+{
+    return sender && receiver && signal && slot && sender->object && receiver->object && signal->signature &&
+           slot->signature;
+}
+
 bool sameKey(const SOCKETINFO *a, const SOCKETINFO *b)
 {
     return a->key && b->key && std::strcmp(a->key, b->key) == 0;
@@ -46,8 +53,7 @@ bool sameKey(const SOCKETINFO *a, const SOCKETINFO *b)
 bool ConnectionRegistry::connectSockets(SEGINTERFACES *sender, const SOCKETINFO *signal, SEGINTERFACES *receiver,
                                         const SOCKETINFO *slot)
 {
-    if (!sender || !receiver || !signal || !slot || !sender->object || !receiver->object || !signal->signature ||
-        !slot->signature)
+    if (!joinable(sender, signal, receiver, slot))
         return false;
     const auto type = Qt::ConnectionType(signal->connectionType);
     Handles made;
@@ -79,8 +85,7 @@ bool ConnectionRegistry::connectSocketsAt(SEGINTERFACES *sender, int signalIndex
 bool ConnectionRegistry::disconnectSockets(SEGINTERFACES *sender, const SOCKETINFO *signal,
                                            SEGINTERFACES *receiver, const SOCKETINFO *slot)
 {
-    if (!sender || !receiver || !signal || !slot || !sender->object || !receiver->object || !signal->signature ||
-        !slot->signature)
+    if (!joinable(sender, signal, receiver, slot))
         return false;
     const int at = recordList.indexOf(ConnectionRecord{sender, signal, receiver, slot});
     if (at < 0) {

@@ -6,6 +6,17 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+// The environment of a headless run: message boxes print to standard error,
+// the core settings beside the program.
+inline QProcessEnvironment headlessEnvironment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("VOREL15_HEADLESS_MESSAGES", "1");
+    env.remove("VOREL11CORESETTINGSPATH");
+    return env;
+}
+
 struct AppRun {
     int exitCode = -1;
     bool finished = false;
@@ -30,10 +41,7 @@ public:
     AppRun run(const QProcessEnvironment &extra = {}, int waitMs = 30000) const
     {
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("VOREL15_HEADLESS_MESSAGES", "1");
-        env.remove("VOREL11CORESETTINGSPATH");
+        QProcessEnvironment env = headlessEnvironment();
         for (const QString &k : extra.keys())
             env.insert(k, extra.value(k));
         p.setProcessEnvironment(env);

@@ -14,11 +14,7 @@ class HostProcess {
 public:
     explicit HostProcess(const TempAppDir &app) : app(app)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("VOREL15_HEADLESS_MESSAGES", "1");
-        env.remove("VOREL11CORESETTINGSPATH");
-        process.setProcessEnvironment(env);
+        process.setProcessEnvironment(headlessEnvironment());
         process.setWorkingDirectory(app.path());
         process.start(app.filePath("VOREL15"), {});
         process.waitForStarted();

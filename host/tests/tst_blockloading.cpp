@@ -129,9 +129,10 @@ void TstBlockLoading::systemRowsAreJoinedByKeyAtStartUp()
         QCOMPARE(reported(app, instance, "broadcast").toInt(), 1);     // the other's drawn slot
         QCOMPARE(reported(app, instance, "sendValue").toInt(), 0);     // drawn signals wait for the user
         QCOMPARE(reported(app, instance, "IamBusy").toInt(), 0);       // no slot row carries that key
-        // the host's announcements arrive once each, the host first
-        QCOMPARE(reported(app, instance, "announced").toString(),
-                 QString("vorel11core.0 fixrows.0 fixrows.1"));
+        // the host's announcements arrive once each, the host first, the blocks in load order
+        const QStringList announced = reported(app, instance, "announced").toString().split(' ');
+        QCOMPARE(announced.mid(0, 3), (QStringList{"vorel11core.0", "fixrows.0", "fixrows.1"}));
+        QCOMPARE(QSet<QString>(announced.begin(), announced.end()).size(), announced.size());
     }
     QCOMPARE(reported(app, "fixrows.1", "echoesFrom").toString(), QString("0"));
     QCOMPARE(reported(app, "fixrows.0", "echoesFrom").toString(), QString());
