@@ -9,8 +9,6 @@ void setSettingValue(SettingsList &list, const QString &key, const QVariant &val
             record.value = value;
 }
 
-int indexOfSetting(const SettingsList &list, const Setting &record) { return list.indexOfKey(record.key); }
-
 unsigned roundToTen(unsigned value)
 {
     const unsigned q = value / 10;

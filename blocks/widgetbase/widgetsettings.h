@@ -9,9 +9,6 @@
 // Gives every record with the key the value; a missing key changes nothing.
 void setSettingValue(SettingsList &list, const QString &key, const QVariant &value);
 
-// Index of the first record whose key equals the record's key, -1 when none.
-int indexOfSetting(const SettingsList &list, const Setting &record);
-
 // A width or height rounded to a multiple of 10 (a remainder of 6 to 9 up).
 unsigned roundToTen(unsigned value);
 

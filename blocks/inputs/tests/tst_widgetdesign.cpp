@@ -106,6 +106,7 @@ private slots:
         QTest::addColumn<int>("dx");
         QTest::addColumn<int>("moved");
         QTest::newRow("14 px") << 14 << 10;
+        QTest::newRow("15 px") << 15 << 10;
         QTest::newRow("16 px") << 16 << 20;
         QTest::newRow("-16 px") << -16 << -20;
     }
@@ -192,6 +193,20 @@ private slots:
         QCOMPARE(panel->resizes.size(), 1);
         QCOMPARE(panel->resizes[0].oldSize, start);
         QCOMPARE(panel->resizes[0].newSize, expected);
+    }
+
+    void altPressTakesSizeHint()
+    {
+        a->resize(200, 90);
+        receiver.clear();
+        press(a, globalOf(a, QPoint(3, 3)), Qt::AltModifier);
+        QCOMPARE(a->size(), a->sizeHint());
+        const auto calls = receiver.take();
+        QCOMPARE(calls.size(), 1);
+        QCOMPARE(calls[0].args, (QVariantList{"Geometry", a->geometry(), false, false}));
+        // Alt does not select: the wheel changes nothing.
+        wheel(a, QPoint(0, 120), Qt::NoModifier);
+        QCOMPARE(a->size(), a->sizeHint());
     }
 
     void runModeIgnoresDesign()
