@@ -138,17 +138,21 @@ SEGINTERFACES *MainWindow::loadBlockPlugin(const QString &path)
     if (d->runSlot)
         connect(this, SIGNAL(run()), d->object, d->runSlot);
     if (d->stopSlot) {
-        ++stopCount;
+        // Only a block that gets stop() and can answer it is waited for at shutdown.
         const QString caption = d->caption ? tr(d->caption) : QString();
-        if (!connect(this, SIGNAL(stop()), d->object, d->stopSlot))
+        const bool stops = connect(this, SIGNAL(stop()), d->object, d->stopSlot);
+        if (!stops)
             showMessage(MessageKind::Critical, this, tr("Ошибка в плагине"),
                         tr("Плагин ") + caption +
                             tr(" не имеет заявленного слота stop(),\nпоэтому возможно аварийное завершение"));
-        if (d->object->metaObject()->indexOfSignal("pluginDead(SEGINTERFACES*)") < 0)
+        const bool reports = d->object->metaObject()->indexOfSignal("pluginDead(SEGINTERFACES*)") >= 0 &&
+                             connect(d->object, SIGNAL(pluginDead(SEGINTERFACES*)), this,
+                                     SLOT(pluginDead(SEGINTERFACES*)));
+        if (!reports)
             showMessage(MessageKind::Critical, this, tr("Ошибка в плагине"),
                         tr("Плагин ") + caption + tr(" не имеет сигнала pluginDead"));
-        else if (metaObject()->indexOfSlot("pluginDead(SEGINTERFACES*)") >= 0)
-            connect(d->object, SIGNAL(pluginDead(SEGINTERFACES*)), this, SLOT(pluginDead(SEGINTERFACES*)));
+        if (stops && reports)
+            ++stopCount;
     }
     if (d->group) {
         const QString group = tr(d->group);

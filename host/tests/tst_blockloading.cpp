@@ -46,6 +46,7 @@ private slots:
     void failingModulesAreReportedAndLoadingGoesOn();
     void refusedSettingsFallBackToDefaults_data();
     void refusedSettingsFallBackToDefaults();
+    void shutdownWaitsOnlyForBlocksThatCanStop();
 };
 
 void TstBlockLoading::instancesComeFromOneModuleOrFromCopies()
@@ -219,6 +220,18 @@ void TstBlockLoading::refusedSettingsFallBackToDefaults()
                  qPrintable(messages));
     QCOMPARE(stored(app, "fixrefusing.0", "level").toInt(), 5);
     QCOMPARE(stored(app, "fixrefusing.0", "mode").toString(), modeAfter);
+}
+
+void TstBlockLoading::shutdownWaitsOnlyForBlocksThatCanStop()
+{
+    // fixquit closes the window through the host's "exitRequested" row; fixinvokable
+    // answers stop() with pluginDead; fixrefusing names a stop slot it lacks.
+    TempAppDir app;
+    install(app, {"fixinvokable", "fixquit", "fixrefusing"});
+    const AppRun r = app.run({}, 15000);
+    QVERIFY2(r.finished, qPrintable(r.messages));
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(stored(app, "fixinvokable.2", "colour").toString(), QString("green"));
 }
 
 QTEST_GUILESS_MAIN(TstBlockLoading)
