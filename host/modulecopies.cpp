@@ -42,18 +42,32 @@ bool refreshCopy(const QString &sourcePath, const QString &destination)
     return true;
 }
 
+// The module the pattern names rather than a namesake: X.so before X.extra.so.
+QString moduleMatching(const QString &pattern, const QString &directoryPath)
+{
+    const QString base = QFileInfo(pattern).completeBaseName();
+    const QDir directory(directoryPath);
+    const QStringList names = directory.entryList(QStringList{pattern}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QString &name : names)
+        if (QFileInfo(name).completeBaseName() == base && QLibrary::isLibrary(directory.absoluteFilePath(name)))
+            return directory.absoluteFilePath(name);
+    return MainWindow::findLibrary(pattern, directory);
+}
+
 } // namespace
 
 QString MainWindow::copyPluginModule(const QString &sourceDirectory, const QString &destinationDirectory,
                                      const QString &pattern, uint n)
 {
-    if (!QDir(destinationDirectory).exists() && !QDir().mkpath(destinationDirectory)) {
+    if (destinationDirectory.isEmpty() ||
+        (!QDir(destinationDirectory).exists() && !QDir().mkpath(destinationDirectory))) {
         showMessage(MessageKind::Critical, this, tr("Ошибка!"),
                     tr("Не удалось создать необходимый каталог\n\n") + destinationDirectory +
                         tr("\n\nбез него нормальная работа невозможна."));
-        return pattern;
+        // An empty directory would be the current one: no copy there.
+        return destinationDirectory.isEmpty() ? QString() : pattern;
     }
-    const QString sourcePath = findLibraryIn(pattern, sourceDirectory);
+    const QString sourcePath = moduleMatching(pattern, sourceDirectory);
     const QFileInfo patternInfo(pattern);
     const QString copyPattern = patternInfo.completeBaseName() + QLatin1Char('.') + QString::number(n) +
                                 QLatin1Char('.') + patternInfo.suffix();

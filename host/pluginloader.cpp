@@ -39,10 +39,15 @@ void MainWindow::loadModule(const QString &path)
     SEGINTERFACES *first = loadBlockPlugin(path);
     if (!first)
         return;
-    if (!QDir(pluginsCopiesDirectory).exists() && !QDir().mkpath(pluginsCopiesDirectory))
+    // Without a module-copy directory, copies would land beside the modules themselves.
+    if (pluginsCopiesDirectory.isEmpty() ||
+        (!QDir(pluginsCopiesDirectory).exists() && !QDir().mkpath(pluginsCopiesDirectory))) {
         showMessage(MessageKind::Critical, this, tr("Ошибка!"),
                     tr("Не удалось создать необходимый каталог\n\n") + pluginsCopiesDirectory +
                         tr("\n\nбез него нормальная работа невозможна."));
+        if (pluginsCopiesDirectory.isEmpty() && !(first->flags & InvokableConstructor))
+            return;
+    }
 
     const QFileInfo module(path);
     const QString copies = QDir(pluginsCopiesDirectory).filePath(QStringLiteral("plugins"));
@@ -101,6 +106,11 @@ SEGINTERFACES *MainWindow::loadBlockPlugin(const QString &path)
         d = &block->descriptor;
     }
 
+    // The same module reached again (a copy that is the module itself): not a new instance.
+    if (allInterfaces->contains(d)) {
+        releaseLoader(loader);
+        return nullptr;
+    }
     d->instance = uint32_t(n);
     if (!d->object)
         d->object = object;

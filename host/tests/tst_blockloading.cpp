@@ -47,6 +47,7 @@ private slots:
     void refusedSettingsFallBackToDefaults_data();
     void refusedSettingsFallBackToDefaults();
     void shutdownWaitsOnlyForBlocksThatCanStop();
+    void modulesAreNeverCopiedBesideThemselves();
 };
 
 void TstBlockLoading::instancesComeFromOneModuleOrFromCopies()
@@ -232,6 +233,24 @@ void TstBlockLoading::shutdownWaitsOnlyForBlocksThatCanStop()
     QVERIFY2(r.finished, qPrintable(r.messages));
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(stored(app, "fixinvokable.2", "colour").toString(), QString("green"));
+}
+
+void TstBlockLoading::modulesAreNeverCopiedBesideThemselves()
+{
+    // A module-copy directory that cannot exist (its parent is a file) is refused
+    // by the core settings; the blocks still load, and no copy lands in "plugins".
+    TempAppDir app;
+    install(app, {"fixcopied", "fixquit"});
+    QFile blocker(app.filePath("blocker"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QSettings(app.filePath("coresettings.pst"), QSettings::IniFormat)
+        .setValue("pluginsCopiesDir", app.filePath("blocker/copies"));
+    const AppRun r = app.run({}, 15000);
+    QVERIFY2(r.finished, qPrintable(r.messages));
+    QCOMPARE(QDir(app.filePath("plugins")).entryList(QDir::Files), (QStringList{"fixcopied.so", "fixquit.so"}));
+    QVERIFY(!r.messages.contains(message("ОШИБКА ПРИ ЗАГРУЗКЕ!")));
+    QCOMPARE(reported(app, "fixcopied.0", "objectNumber").toInt(), 1);
 }
 
 QTEST_GUILESS_MAIN(TstBlockLoading)
