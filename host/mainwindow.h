@@ -8,8 +8,11 @@
 #include <QTransform>
 #include <QUndoStack>
 
+#include "collectionscene.h"
+#include "mainscene.h"
 #include "mainwindow_form.h"
 #include "plugincontract.h"
+#include "schemehost.h"
 
 class QGraphicsScene;
 class QSplashScreen;
@@ -18,7 +21,7 @@ class QDir;
 class VariantSettings;
 class SettingsDialog;
 
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public SchemeHost {
     Q_OBJECT
 
 public:
@@ -35,7 +38,17 @@ public:
     QUndoStack *undoStackPtr() { return &undoStack; }
     QGraphicsView *schemeView() const { return ui.graphicsView; }
     bool isLoadingScheme() const { return loadingScheme; }
-    QString currentGroupName() const;
+    QString currentGroupName() const override;
+
+    // scheme editor
+    QWidget *hostWidget() override { return this; }
+    QString schemeName() const override { return currentSchemeName; }
+    int currentGridStep() const override { return gridX; }
+    void selectGridStep(int step) override
+    {
+        const QSignalBlocker blocker(ui.gridStepComboBox);
+        ui.gridStepComboBox->setCurrentIndex(step / 10 - 1);
+    }
 
     QString pluginSettingsDir() const { return pluginSettingsDirectory; }
     QString programsDir() const { return programsDirectory; }
@@ -125,6 +138,12 @@ public slots:
     void on_schemesCombo_currentIndexChanged(QString text);
     void on_splitter_splitterMoved(int pos, int index);
     void on_openPlugManager_clicked();
+    void on_gridStepComboBox_currentIndexChanged(int index) { gridStepChosen(index); }
+    bool disconnectUndoable(SEGINTERFACES *sender, const SOCKETINFO *signal, SEGINTERFACES *receiver,
+                            const SOCKETINFO *slot)
+    {
+        return SchemeHost::disconnectUndoable(sender, signal, receiver, slot);
+    }
 
 private slots:
     SettingsList exchangeSettings(SettingsList list, QString *message, QString *key);
@@ -145,8 +164,6 @@ private:
     QUndoStack undoStack;
     InterfaceList *allInterfaces = nullptr;
     ConnectionRegistry *registry = nullptr;
-    QGraphicsScene *schemeScene = nullptr;
-    QGraphicsScene *collectionScene = nullptr;
     int exitCode = -1;
 
     // start-up and run state

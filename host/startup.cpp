@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "connectableitem.h"
 #include "connectionregistry.h"
 #include "coredescriptor.h"
 #include "mainwindow.h"
@@ -42,19 +43,35 @@ MainWindow::MainWindow(QApplication *app, QObject *splash, QWidget *parent)
     stopCount = 0;
     ui.graphicsView->viewport()->installEventFilter(this);
     connect(ui.schemesCombo, &QComboBox::currentTextChanged, this, &MainWindow::on_schemesCombo_currentIndexChanged);
-    schemeScene = new QGraphicsScene(0, 0, 65536, 65536, this);
+    schemeScene = new MainScene(this, 0, 0, 65536, 65536, gridX, gridY);
+    schemeScene->setParent(this);
     ui.graphicsView->setScene(schemeScene);
-    collectionScene = new QGraphicsScene(0, 0, ui.graphicsView_2->width(), 65536, this);
+    connect(this, &MainWindow::changeGrid, schemeScene, &MainScene::changeGrid);
+    collectionScene = new CollectionScene(this, 0, 0, ui.graphicsView_2->width(), 65536);
+    collectionScene->setParent(this);
     ui.graphicsView_2->setScene(collectionScene);
 
     if (!loadBlockPlugins())
         return;
+    // Every instance with a picture gets its block item, parked in the collection.
+    for (SEGINTERFACES *d : std::as_const(*allInterfaces))
+        if (d->iconPath && !d->item) {
+            d->item = new ConnectableItem(d);
+            collectionScene->addItem(d->item);
+            d->item->setVisible(d->group && tr(d->group) == currentGroupName());
+            d->item->update();
+        }
+    collectionScene->arrangeItems();
+    connect(ui.groupTabs, &QTabWidget::currentChanged, collectionScene, &CollectionScene::makeGroupVisible);
     if (!loadLanguageEngines())
         return;
     registry->autoConnectAll();
     emit run();
-    for (SEGINTERFACES *d : std::as_const(*allInterfaces))
+    for (SEGINTERFACES *d : std::as_const(*allInterfaces)) {
         announceInstance(d);
+        if (d->item)
+            d->item->createPlugs();
+    }
     QTimer::singleShot(1, this, &MainWindow::started);
 }
 

@@ -135,4 +135,4 @@ void MainWindow::applyGridStep(int step)
     emit changeGrid(step, step);
 }
 
-void MainWindow::moveMeToScene(SEGINTERFACES *) {}
+void MainWindow::moveMeToScene(SEGINTERFACES *descriptor) { moveBlockToScheme(descriptor); }

@@ -1,0 +1,311 @@
+// Block items, plugs, the collection and the scheme scene, driven with real
+// items, synthetic drops and synthetic mouse events.
+
+#include <QFontMetrics>
+#include <QtTest>
+
+#include "messages.h"
+#include "schemefixture.h"
+
+class BlockItemsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sizeRule_data();
+    void sizeRule();
+    void plugLayout();
+    void hidingRenumbersAndShrinks();
+    void collectionArrangement();
+    void dropFromCollectionSnapsAndFindsFreePlace();
+    void dropOnOccupiedPlaceMovesDiagonally();
+    void foreignPayloadIsRefused();
+    void plugDragConnectsMatchingRows();
+    void toolTipListsConnections();
+    void gridDots();
+    void renameCountsHiddenPlugs();
+};
+
+static QRect nameBox(const QString &text)
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(13);
+    return QFontMetrics(font).boundingRect(text);
+}
+
+static int roundUp(double v, int step)
+{
+    const int w = int(v);
+    return w % step ? (w / step + 1) * step : w;
+}
+
+void BlockItemsTest::sizeRule_data()
+{
+    QTest::addColumn<int>("grid");
+    QTest::newRow("grid 10") << 10;
+    QTest::newRow("grid 20") << 20;
+}
+
+// Size by the rule: body width and height rounded up to the grid, plug
+// columns one row taller than the longer one, margins of three steps beside
+// plugs and one step elsewhere; no rounding in the collection.
+void BlockItemsTest::sizeRule()
+{
+    QFETCH(int, grid);
+    TestHost host;
+    host.applyGridStep(grid);
+    FixtureBlock *b = host.addBlock("sized", {"in1", "in2", "in3", "out1"});
+    const QRect box = nameBox(QStringLiteral("Блок.0"));
+    const double textW = box.width() + 10, half = box.height() / 2;
+
+    QCOMPARE(b->item->boundingRect(), QRectF(0, 0, std::max(textW, 32.0), 32 + 20 + half));
+
+    host.place(b, QPointF(200, 200));
+    const double w = roundUp(std::max(textW, 32.0), grid);
+    const double h = roundUp(std::max(4.0 * grid, 32 + 20 + half), grid);
+    QCOMPARE(b->item->boundingRect(), QRectF(0, 0, w, h));
+    QCOMPARE(b->item->occupiedRect(), QRectF(200 - 3 * grid, 200 - grid, w + 6 * grid, h + 2 * grid));
+
+    FixtureBlock *noInputs = host.addBlock("outonly", {"out1"});
+    host.place(noInputs, QPointF(600, 200));
+    const QRectF occupied = noInputs->item->occupiedRect();
+    QCOMPARE(occupied.left(), 600.0 - grid);
+    QCOMPARE(occupied.right(), 600.0 + noInputs->item->boundingRect().width() + 3 * grid);
+}
+
+void BlockItemsTest::plugLayout()
+{
+    TestHost host;
+    host.applyGridStep(10);
+    FixtureBlock *b = host.addBlock("plugs", {"in1", "out1", "out2"});
+    for (ConnectionPlug *plug : b->item->plugList())
+        QVERIFY(plug->boundingRect().isEmpty()); // nothing on show in the collection
+    host.place(b, QPointF(100, 100));
+    const double w = b->item->boundingRect().width();
+    ConnectionPlug *out2 = b->plug("out2");
+    QCOMPARE(out2->pos().x(), w);
+    QVERIFY(qAbs(out2->pos().y() - 15.67) < 1e-9);
+    QCOMPARE(out2->boundingRect(), QRectF(0, 0, 20, 8.66));
+    QVERIFY(qAbs(out2->plugPoint().x() - (100 + w + 20)) < 1e-9);
+    QVERIFY(qAbs(out2->plugPoint().y() - 120) < 1e-9);
+    ConnectionPlug *in1 = b->plug("in1");
+    QCOMPARE(in1->pos().x(), -22.5);
+    QVERIFY(qAbs(in1->pos().y() - 5.67) < 1e-9);
+    QCOMPARE(in1->boundingRect().width(), 22.5);
+    QVERIFY(qAbs(in1->plugPoint().x() - 80) < 1e-9);
+}
+
+void BlockItemsTest::hidingRenumbersAndShrinks()
+{
+    TestHost host;
+    host.applyGridStep(20);
+    FixtureBlock *b = host.addBlock("hiding", {"out1", "out2", "out3", "in1"});
+    host.place(b, QPointF(100, 100));
+    const double tall = b->item->boundingRect().height();
+    QCOMPARE(tall, 80.0); // four grid rows for three outputs
+    b->item->setMenuPlug(b->plug("out2"));
+    QMetaObject::invokeMethod(b->item, "hidePlug");
+    QCOMPARE(b->plug("out3")->index, 1u);
+    QVERIFY(b->plug("out2")->boundingRect().isEmpty());
+    QCOMPARE(b->plug("out2")->pos(), QPointF(0, 0));
+    QCOMPARE(b->item->boundingRect().height(), 60.0);
+    QCOMPARE(host.stack.count(), 1);
+    QCOMPARE(host.stack.text(0), QStringLiteral("Скрыть соединитель"));
+
+    // By name: hiding records an undo entry, showing does not.
+    QMetaObject::invokeMethod(b->item, "hidePlug", Q_ARG(SOCKETINFO *, b->row("out1")));
+    QCOMPARE(host.stack.count(), 2);
+    QMetaObject::invokeMethod(b->item, "unhidePlug", Q_ARG(SOCKETINFO *, b->row("out1")));
+    QCOMPARE(host.stack.count(), 2);
+
+    // Into the collection: every hidden row is shown again, one entry each.
+    host.moveFromSchemeToCollection(b->item, false);
+    QCOMPARE(host.stack.count(), 3);
+    QVERIFY(!(b->row("out2")->flags & SocketHidden));
+    host.stack.undo();
+    QVERIFY(b->row("out2")->flags & SocketHidden);
+}
+
+void BlockItemsTest::collectionArrangement()
+{
+    TestHost host;
+    FixtureBlock *a0 = host.addBlock("alpha", {"out1"}, 0);
+    FixtureBlock *a10 = host.addBlock("alpha", {"out1"}, 10);
+    FixtureBlock *a2 = host.addBlock("alpha", {"out1"}, 2);
+    FixtureBlock *b0 = host.addBlock("beta", {"in1"}, 0);
+    FixtureBlock *hidden = host.addBlock("gamma", {"in1"}, 0);
+    hidden->descriptor.group = "Другая";
+    host.collectionScene->makeGroupVisible(0);
+    QVERIFY(!hidden->item->isVisible());
+
+    const auto width = [](FixtureBlock *b) { return int(b->item->boundingRect().width()); };
+    const int h = int(a0->item->boundingRect().height());
+    QCOMPARE(a0->item->pos(), QPointF(30, 20));
+    QCOMPARE(a10->item->pos(), QPointF(30 + width(a10) + 30, 20)); // "alpha.10" sorts before "alpha.2"
+    QCOMPARE(a2->item->pos(), QPointF(30 + width(a10) + 30 + width(a2) + 30, 20));
+    QCOMPARE(b0->item->pos(), QPointF(30, 20 + h + 20));
+}
+
+void BlockItemsTest::dropFromCollectionSnapsAndFindsFreePlace()
+{
+    TestHost host;
+    host.applyGridStep(10);
+    FixtureBlock *b = host.addBlock("dropped", {"in1", "out1"});
+    QVERIFY(host.dragAndDrop(b, QPointF(5, 5), host.schemeScene, QPointF(1019, 2026)));
+    QCOMPARE(b->item->scene(), static_cast<QGraphicsScene *>(host.schemeScene));
+    QCOMPARE(b->item->pos(), QPointF(1010, 2020)); // 1014 -> 1010, 2021 -> 2020
+    QVERIFY(b->descriptor.flags & OnScheme);
+    QCOMPARE(host.stack.count(), 1);
+    QCOMPARE(host.stack.text(0), QStringLiteral("Перемещение из коллекции на схему"));
+    QVERIFY(host.schemeIsChanged);
+
+    // Within the scheme: a move entry with both places.
+    QVERIFY(host.dragAndDrop(b, QPointF(5, 5), host.schemeScene, QPointF(516, 515)));
+    QCOMPARE(b->item->pos(), QPointF(510, 510)); // 511 -> 510, 510 stays
+    QCOMPARE(host.stack.count(), 2);
+    host.stack.undo();
+    QCOMPARE(b->item->pos(), QPointF(1010, 2020));
+    host.stack.undo();
+    QCOMPARE(b->item->scene(), static_cast<QGraphicsScene *>(host.collectionScene));
+    QVERIFY(!(b->descriptor.flags & OnScheme));
+
+    QCOMPARE(MainScene::snap(14, 10), 10);
+    QCOMPARE(MainScene::snap(15, 10), 10);
+    QCOMPARE(MainScene::snap(16, 10), 20);
+    QCOMPARE(MainScene::snap(-17, 10), -10);
+}
+
+void BlockItemsTest::dropOnOccupiedPlaceMovesDiagonally()
+{
+    TestHost host;
+    host.applyGridStep(10);
+    FixtureBlock *first = host.addBlock("first", {"in1", "out1"});
+    FixtureBlock *second = host.addBlock("second", {"in1", "out1"});
+    host.place(first, QPointF(500, 500));
+    QVERIFY(host.dragAndDrop(second, QPointF(0, 0), host.schemeScene, QPointF(500, 500)));
+    const QPointF moved = second->item->pos() - QPointF(500, 500);
+    QCOMPARE(moved.x(), moved.y());
+    int n = 0;
+    while (n * (n + 1) / 2 * 10 < moved.x())
+        ++n;
+    QCOMPARE(n * (n + 1) / 2 * 10.0, moved.x()); // steps of 1, 2, 3 ... grid steps
+    QVERIFY(host.schemeScene->collidingItems(second->item).isEmpty());
+    QVERIFY(!host.schemeScene->collidingItems(first->item).contains(second->item));
+}
+
+void BlockItemsTest::foreignPayloadIsRefused()
+{
+    TestHost host;
+    FixtureBlock *b = host.addBlock("kept", {"in1"});
+    QMimeData foreign;
+    QByteArray address(8, '\x11');
+    foreign.setData(QStringLiteral("application/itempointer"), address);
+    QVERIFY(!TestHost::drop(host.schemeScene, &foreign, QPointF(100, 100)));
+
+    // A payload of this process from a drag that has ended is refused too.
+    b->item->setSelected(true);
+    std::unique_ptr<QMimeData> old(host.collectionScene->beginDrag(b->item, QPointF()));
+    host.collectionScene->endDrag(Qt::IgnoreAction);
+    QVERIFY(!TestHost::drop(host.schemeScene, old.get(), QPointF(100, 100)));
+    QCOMPARE(b->item->scene(), static_cast<QGraphicsScene *>(host.collectionScene));
+    QVERIFY(host.schemeScene->connectableItems().isEmpty());
+    QCOMPARE(host.stack.count(), 0);
+}
+
+void BlockItemsTest::plugDragConnectsMatchingRows()
+{
+    TestHost host;
+    FixtureBlock *a = host.addBlock("source", {"out1", "number"});
+    FixtureBlock *b = host.addBlock("target", {"in1", "takeNumber", "out2"});
+    host.place(a, QPointF(200, 200));
+    host.place(b, QPointF(600, 300));
+    const auto centre = [](ConnectionPlug *p) { return p->mapToScene(p->boundingRect().center()); };
+
+    // Onto a plug of the same direction: nothing.
+    TestHost::leftDrag(host.schemeScene, centre(a->plug("out1")), centre(b->plug("out2")));
+    QVERIFY(host.registry->records().isEmpty());
+    // Onto another key: nothing.
+    TestHost::leftDrag(host.schemeScene, centre(a->plug("out1")), centre(b->plug("takeNumber")));
+    QVERIFY(host.registry->records().isEmpty());
+    // A short drag: nothing.
+    TestHost::leftDrag(host.schemeScene, centre(a->plug("out1")), centre(a->plug("out1")) + QPointF(1, 1));
+    QVERIFY(host.registry->records().isEmpty());
+    QCOMPARE(host.stack.count(), 0);
+
+    TestHost::leftDrag(host.schemeScene, centre(a->plug("out1")), centre(b->plug("in1")));
+    QCOMPARE(host.registry->records().size(), 1);
+    const ConnectionRecord r = host.registry->records().first();
+    QCOMPARE(r.sender, &a->descriptor);
+    QCOMPARE(r.signal, a->row("out1"));
+    QCOMPARE(r.receiver, &b->descriptor);
+    QCOMPARE(host.schemeScene->connectionLines().size(), 1);
+    QCOMPARE(host.stack.text(0), QStringLiteral("Подключение сигнала"));
+    for (QGraphicsItem *item : host.schemeScene->items())
+        QVERIFY(item->type() != QGraphicsLineItem::Type); // the provisional line is gone
+
+    // From the slot side the pair is ordered sender first as well.
+    TestHost::leftDrag(host.schemeScene, centre(b->plug("takeNumber")), centre(a->plug("number")));
+    QCOMPARE(host.registry->records().size(), 2);
+    QCOMPARE(host.registry->records().last().sender, &a->descriptor);
+    QCOMPARE(host.schemeScene->connectionLines().size(), 2);
+
+    host.stack.undo();
+    host.stack.undo();
+    QVERIFY(host.registry->records().isEmpty());
+    QVERIFY(host.schemeScene->connectionLines().isEmpty());
+    host.stack.redo();
+    QCOMPARE(host.registry->records().size(), 1);
+    QCOMPARE(host.schemeScene->connectionLines().size(), 1);
+}
+
+void BlockItemsTest::toolTipListsConnections()
+{
+    TestHost host;
+    FixtureBlock *a = host.addBlock("tipa", {"out1"}, 0, "Источник");
+    FixtureBlock *b = host.addBlock("tipb", {"in1", "in2"}, 3, "Приёмник");
+    host.place(a, QPointF(100, 100));
+    host.place(b, QPointF(500, 100));
+    QCOMPARE(a->item->describeConnections(&a->descriptor), QStringLiteral("Нет подключений"));
+    host.connectUndoable(&a->descriptor, a->row("out1"), &b->descriptor, b->row("in2"));
+    QCOMPARE(a->item->describeConnections(&a->descriptor), QStringLiteral("Выход 1 --> Приёмник.3 Вход 2"));
+    QCOMPARE(b->item->describeConnections(&b->descriptor), QStringLiteral("Вход 2 <-- Источник.0 Выход 1"));
+}
+
+// The grid is drawn as dots on the grid lines of the exposed rectangle.
+void BlockItemsTest::gridDots()
+{
+    TestHost host;
+    host.applyGridStep(10);
+    QImage image(30, 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        host.schemeScene->render(&painter, QRectF(0, 0, 30, 20), QRectF(-15, 3, 30, 20));
+    }
+    for (int x : {5, 15, 25})
+        for (int y : {7, 17})
+            QCOMPARE(image.pixelColor(x, y), QColor(Qt::black));
+    QCOMPARE(image.pixelColor(10, 7), QColor(Qt::white));
+    QCOMPARE(image.pixelColor(5, 12), QColor(Qt::white));
+
+    host.applyGridStep(0);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        host.schemeScene->render(&painter, QRectF(0, 0, 30, 20), QRectF(-15, 3, 30, 20));
+    }
+    QCOMPARE(image.pixelColor(5, 7), QColor(Qt::white));
+}
+
+void BlockItemsTest::renameCountsHiddenPlugs()
+{
+    TestHost host;
+    FixtureBlock *b = host.addBlock("renaming", {"out1", "out2", "out3"}, 1);
+    host.place(b, QPointF(100, 100));
+    b->item->hidePlug(b->row("out1"), false);
+    b->item->setMenuPlug(b->plug("out3"));
+    QMetaObject::invokeMethod(b->item, "renamePlug");
+    QCOMPARE(host.editedSettings, QStringList{QStringLiteral("Блок.1/KeySignal.2")});
+}
+
+QTEST_MAIN(BlockItemsTest)
+#include "tst_blockitems.moc"

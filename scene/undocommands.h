@@ -1,0 +1,151 @@
+#pragma once
+// The scheme editor's undo commands. Each one records a step already carried
+// out by its pusher: while it is pushed (pushing set) its redo does nothing.
+
+#include <QList>
+#include <QPointF>
+#include <QUndoCommand>
+
+#include "plugincontract.h"
+
+class ConnectableItem;
+class ConnectionLine;
+class ConnectionPlug;
+class ConnectionRegistry;
+class SchemeHost;
+
+class undoData : public QUndoCommand {
+public:
+    ConnectableItem *item = nullptr;
+    SchemeHost *window = nullptr;
+    bool pushing = false;
+};
+
+class undoChangeGrid : public undoData {
+public:
+    undoChangeGrid(SchemeHost *window, int oldStep);
+    void undo() override;
+    void redo() override;
+    int oldStep;
+    int newStep = 0;
+};
+
+class undoShowPlug : public undoData {
+public:
+    undoShowPlug(ConnectableItem *item, const SOCKETINFO *socket);
+    void undo() override;
+    void redo() override;
+    const SOCKETINFO *socket;
+};
+
+class undoHidePlug : public undoData {
+public:
+    undoHidePlug(ConnectableItem *item, const SOCKETINFO *socket);
+    void undo() override;
+    void redo() override;
+    const SOCKETINFO *socket;
+};
+
+// Fields shared by the two line commands.
+class undoLineData : public undoData {
+public:
+    undoLineData(SchemeHost *window, ConnectionLine *line);
+    void rerouteLine();
+    void restoreAlong(const QList<QPointF> &corners);
+    ConnectionLine *line;
+    ConnectionPlug *senderPlug;
+    ConnectionPlug *receiverPlug;
+    SEGINTERFACES *sender;
+    SEGINTERFACES *receiver;
+    bool wasEdited;
+};
+
+class undoRetrace : public undoLineData {
+public:
+    undoRetrace(SchemeHost *window, ConnectionLine *line);
+    void undo() override;
+    void redo() override;
+    QList<QPointF> points;
+};
+
+class undoEditConnector : public undoLineData {
+public:
+    undoEditConnector(SchemeHost *window, ConnectionLine *line);
+    void undo() override;
+    void redo() override;
+    QList<QPointF> oldPoints;
+    QList<QPointF> newPoints;
+};
+
+class undoConnect : public undoData {
+public:
+    undoConnect(SchemeHost *window, SEGINTERFACES *sender, const SOCKETINFO *signalSocket, SEGINTERFACES *receiver,
+                const SOCKETINFO *slotSocket, bool join = true);
+    void undo() override;
+    void redo() override;
+    void join();
+    void part();
+    SEGINTERFACES *sender;
+    SEGINTERFACES *receiver;
+    const SOCKETINFO *signalSocket;
+    const SOCKETINFO *slotSocket;
+    ConnectionRegistry *registry;
+    bool joins;
+};
+
+class undoDisconnect : public undoConnect {
+public:
+    undoDisconnect(SchemeHost *window, SEGINTERFACES *sender, const SOCKETINFO *signalSocket,
+                   SEGINTERFACES *receiver, const SOCKETINFO *slotSocket);
+};
+
+class undoConnectByInt : public undoData {
+public:
+    undoConnectByInt(SchemeHost *window, SEGINTERFACES *sender, int signalIndex, SEGINTERFACES *receiver,
+                     int slotIndex, bool join = true);
+    void undo() override;
+    void redo() override;
+    int id() const override { return joins ? 2 : 3; }
+    void join();
+    void part();
+    SEGINTERFACES *sender;
+    SEGINTERFACES *receiver;
+    int signalIndex;
+    int slotIndex;
+    ConnectionRegistry *registry;
+    bool joins;
+};
+
+class undoDisconnectByInt : public undoConnectByInt {
+public:
+    undoDisconnectByInt(SchemeHost *window, SEGINTERFACES *sender, int signalIndex, SEGINTERFACES *receiver,
+                        int slotIndex);
+};
+
+class undoMoveOnScheme : public undoData {
+public:
+    undoMoveOnScheme(SchemeHost *window, ConnectableItem *item, QPointF oldPos);
+    void undo() override;
+    void redo() override;
+    QPointF oldPos;
+    QPointF newPos;
+};
+
+class undoMoveFromCollectionToScheme : public undoData {
+public:
+    undoMoveFromCollectionToScheme(SchemeHost *window, ConnectableItem *item);
+    void undo() override;
+    void redo() override;
+    QPointF pos;
+};
+
+class undoMoveFromSchemeToCollection : public undoData {
+public:
+    undoMoveFromSchemeToCollection(SchemeHost *window, ConnectableItem *item, QPointF pos);
+    void undo() override;
+    void redo() override;
+    QPointF pos;
+};
+
+// Pushes a command that records a step already taken.
+void pushRecorded(QUndoStack *stack, undoData *command);
