@@ -58,7 +58,7 @@ private:
     // page rows
     QWidget *makeEditor(const Setting &s, int row);
     void showValue(int row, const Setting &s);
-    bool editedValue(int row, const Setting &s, QVariant *value) const;
+    QVariant editedValue(int row, const Setting &s) const;
     int rowOfKey(const QString &key) const;
 
     QPointer<VariantSettings> listened; // the settings object whose changes the page follows

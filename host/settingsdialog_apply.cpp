@@ -17,8 +17,8 @@ bool SettingsDialog::applyChanges()
     SettingsList list = settings->settingsList();
     for (Setting &s : list) {
         const int row = rowOfKey(s.key);
-        QVariant edited;
-        if (row >= 0 && editedValue(row, s, &edited))
+        const QVariant edited = row >= 0 ? editedValue(row, s) : QVariant();
+        if (edited.isValid())
             s.value = edited;
     }
 

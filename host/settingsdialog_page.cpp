@@ -209,57 +209,43 @@ void SettingsDialog::showValue(int row, const Setting &s)
     table->blockSignals(tableBlocked);
 }
 
-bool SettingsDialog::editedValue(int row, const Setting &s, QVariant *value) const
+// The row's edited value, or an invalid variant when its editor does not fit the type.
+QVariant SettingsDialog::editedValue(int row, const Setting &s) const
 {
     QTableWidget *table = ui.tableWidget;
     QWidget *editor = table->cellWidget(row, ValueColumn);
     QTableWidgetItem *cell = table->item(row, ValueColumn);
     switch (s.type) {
     case Setting::Bool:
-        if (!cell)
-            return false;
-        *value = cell->checkState() != Qt::Unchecked;
-        return true;
+        return cell ? QVariant(cell->checkState() != Qt::Unchecked) : QVariant();
     case Setting::String:
-        if (!cell)
-            return false;
-        *value = cell->text();
-        return true;
+        return cell ? QVariant(cell->text()) : QVariant();
     case Setting::Int:
-        if (auto *spin = qobject_cast<QSpinBox *>(editor)) {
-            *value = spin->value();
-            return true;
-        }
-        return false;
+        if (auto *spin = qobject_cast<QSpinBox *>(editor))
+            return spin->value();
+        break;
     case Setting::Double:
-        if (auto *spin = qobject_cast<QDoubleSpinBox *>(editor)) {
-            *value = spin->value();
-            return true;
-        }
-        return false;
+        if (auto *spin = qobject_cast<QDoubleSpinBox *>(editor))
+            return spin->value();
+        break;
     case Setting::Color:
-        if (auto *picker = qobject_cast<ColorPicker *>(editor)) {
-            *value = picker->currentColor();
-            return true;
-        }
-        return false;
+        if (auto *picker = qobject_cast<ColorPicker *>(editor))
+            return picker->currentColor();
+        break;
     case Setting::Choice:
-        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
-            *value = combo->currentIndex();
-            return true;
-        }
-        return false;
+        if (auto *combo = qobject_cast<QComboBox *>(editor))
+            return combo->currentIndex();
+        break;
     case Setting::Directory:
     case Setting::File:
     case Setting::IpAddress:
-        if (QLineEdit *edit = pathEdit(editor)) {
-            *value = edit->text();
-            return true;
-        }
-        return false;
+        if (QLineEdit *edit = pathEdit(editor))
+            return edit->text();
+        break;
     default:
-        return false;
+        break;
     }
+    return QVariant();
 }
 
 int SettingsDialog::rowOfKey(const QString &key) const
