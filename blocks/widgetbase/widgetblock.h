@@ -11,9 +11,14 @@
 //     public slots: ... (the block's own slots)
 //     };
 //
-// and defines `WControl::moduleDescriptor`, `initBlock()` (its part of the
-// constructor), `exchangeSettings(SettingsList,QString*,QString*)` and
-// `getSomeText()`. The frame (wcontrolframe.cpp) is compiled into every module.
+// and defines `WControl::moduleDescriptor` (WCONTROL_DESCRIPTOR over a row
+// table opened by WCONTROL_HEAD_ROWS and closed by WCONTROL_TAIL_ROWS),
+// `initBlock()` (its part of the constructor: size, connections),
+// `exchangeSettings(SettingsList,QString*,QString*)` (usually through
+// `design.exchangeCommonSettings(list, withFont)` and
+// `design.exchangeColorSettings(list)`) and `getSomeText()`. The module is
+// built with vorel_widget_plugin(), which compiles the frame (wcontrolframe.cpp)
+// into it against the module's own "wcontrol.h".
 
 #include <QBasicTimer>
 #include <QMouseEvent>
