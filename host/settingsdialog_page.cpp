@@ -238,9 +238,13 @@ QVariant SettingsDialog::editedValue(int row, const Setting &s) const
         break;
     case Setting::Directory:
     case Setting::File:
-    case Setting::IpAddress:
         if (QLineEdit *edit = pathEdit(editor))
             return edit->text();
+        break;
+    case Setting::IpAddress:
+        // An empty masked field reads as its three points: it stays empty.
+        if (QLineEdit *edit = pathEdit(editor))
+            return edit->text() == QLatin1String("...") ? QString() : edit->text();
         break;
     default:
         break;

@@ -244,6 +244,10 @@ void TstSettingsDialog::applyStoresListAndWritesFile()
     QCOMPARE(file.value("count").toInt(), 4);
     QCOMPARE(file.value("name").toString(), QString::fromUtf8("где"));
     QVERIFY(file.value("SettingsDefined").toBool());
+
+    qobject_cast<QLineEdit *>(pageEditor(d.get(), "address"))->clear();
+    QVERIFY(d->applyChanges());
+    QCOMPARE(s->storedValue("address").toString(), QString());
 }
 
 void TstSettingsDialog::refusedValueIsRestored_data()
