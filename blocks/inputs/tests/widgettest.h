@@ -146,11 +146,8 @@ struct LoadedBlock {
         d->instance = instance;
         obj->setObjectName(instanceObjectName(d));
     }
-    ~LoadedBlock()
-    {
-        for (int i = objects.size() - 1; i > 0; --i)
-            delete objects[i];
-    }
+    // The module keeps the root under a guarded pointer: the next load makes a fresh one.
+    ~LoadedBlock() { qDeleteAll(objects); }
 };
 
 inline const SOCKETINFO *rowOf(QObject *block, const char *signature)
