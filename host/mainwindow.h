@@ -3,6 +3,8 @@
 // host's own rows (the slots and signals of the core descriptor).
 
 #include <QFileSystemWatcher>
+#include <QHash>
+#include <QSet>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTransform>
@@ -18,6 +20,8 @@ class QGraphicsScene;
 class QSplashScreen;
 class ConnectionRegistry;
 class QDir;
+class QFileInfo;
+class QMenu;
 class VariantSettings;
 class SettingsDialog;
 
@@ -65,6 +69,21 @@ public:
     static QString findLibrary(const QString &pattern, const QDir &directory);
     static QString findLibraryIn(const QString &pattern, const QString &directoryPath);
     void announceInstance(SEGINTERFACES *descriptor);
+
+    // tool plug-ins and program routing
+    SEGINTERFACES *loadToolPlugin(const QString &path);
+    SEGINTERFACES *loadAndWireToolPlugin(const QString &path);
+    SEGINTERFACES *ryInterfaceOfSender(QObject *sender);
+    bool recompileIfStale(const QFileInfo &program);
+    bool startDebugger(const QString &pattern, const QString &program, const QString &directory,
+                       const char *method, QObject *requester);
+    bool debugInNewDebugger(const QString &pattern, const QString &program, const QString &directory,
+                            QObject *requester);
+
+    // block local menus
+    void showBlockMenu(ConnectableItem *item) override;
+    void buildLocalMenu(QMenu *menu, MENUENTRY *table);
+    static bool invokeIfPresent(QObject *object, const QByteArray &slot);
 
     // block windows
     void saveWindowGeometry(SEGINTERFACES *descriptor);
@@ -123,6 +142,12 @@ public slots:
     void moveMeToScene(SEGINTERFACES *descriptor);
     void on_schemeRunHold_toggled(bool on);
     void _beep();
+    SEGINTERFACES *getRyIfrForLib(QString name);
+    bool wasRyLibLoaded(QString name, SEGINTERFACES *iface);
+    void pluginDead(SEGINTERFACES *descriptor);
+    void timeChecker(qint64 stamp);
+    void runMenuSlot();
+    bool canExit();
     void _timeChecker();
     void sceneViewportChange(int);
     void schemeChanged() { schemeChanged(true); }
@@ -158,6 +183,12 @@ private:
                                        VariantSettings *settings);
     void fillGridCombo();
     void reloadSchemesList();
+    QObject *routeRunRequest(const QString &path, SEGINTERFACES *asking);
+    void joinBusyReports(SEGINTERFACES *tool);
+    void closeEvent(QCloseEvent *event) override;
+    void shutDown();
+    void writeViewFileOnExit();
+    void removeAllBlocksFromScheme();
 
     QApplication *application;
     QFileSystemWatcher watcher;
@@ -174,6 +205,10 @@ private:
     bool compileFailed = false;
     SEGINTERFACES *runOwner = nullptr;
     int stopCount = 0;
+    bool stopping = false;
+    bool runAfterLoad = false;
+    int busyCount = 0;
+    QHash<QString, SEGINTERFACES *> libraryRegistry;
 
     // core settings
     uint doublePrecision = 2;
@@ -192,4 +227,6 @@ private:
 
     QPointer<SettingsDialog> settingsDialog;
     SettingsList copiedSettings;
+    QMenu *localMenu = nullptr;
+    QPointer<ConnectableItem> menuItem;
 };

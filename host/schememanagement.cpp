@@ -5,3 +5,7 @@
 #include "mainwindow.h"
 
 void MainWindow::reloadSchemesList() { QDir::setCurrent(programsDirectory); }
+
+bool MainWindow::canExit() { return true; }
+
+void MainWindow::writeViewFileOnExit() {}

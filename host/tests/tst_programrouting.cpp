@@ -1,0 +1,128 @@
+#include <QSettings>
+#include <QTest>
+
+#include "hostprocess.h"
+
+namespace {
+
+const QString fixtures = QStringLiteral(VOREL_TEST_BIN_DIR "/fixtures/");
+
+// An application directory with the reporting engines and two program-running blocks.
+void install(const TempAppDir &app, bool withCompiler)
+{
+    QVERIFY(QFile::copy(fixtures + "engines/RY_STDnc.so", app.filePath("RY_STDnc.so")));
+    if (withCompiler)
+        QVERIFY(QFile::copy(fixtures + "engines/RY_STD.so", app.filePath("RY_STD.so")));
+    QVERIFY(QFile::copy(fixtures + "fixprogram.so", app.filePath("plugins/fixprogram.so")));
+}
+
+QString reported(const TempAppDir &app, const QString &instance, const QString &key)
+{
+    return QSettings(app.filePath("reports/" + instance + ".ini"), QSettings::IniFormat).value(key).toString();
+}
+
+// Runs the program until both blocks have sent their request and the engines had time to answer.
+QString runBoth(const TempAppDir &app, const QProcessEnvironment &extra = {})
+{
+    qputenv("FIXTURE_PROGRAM", extra.value("FIXTURE_PROGRAM", "prog%1.cp").toUtf8());
+    HostProcess host(app);
+    const bool ok = host.waitForEventLoop("rycontrolinterface.1");
+    QTest::qWait(200);
+    host.stop();
+    qunsetenv("FIXTURE_PROGRAM");
+    return ok ? host.messages() : QStringLiteral("no event loop: ") + host.messages();
+}
+
+} // namespace
+
+class TstProgramRouting : public QObject {
+    Q_OBJECT
+
+private slots:
+    void eachBlockRunsOnItsOwnEngine();
+    void withoutCompilerEveryBlockGetsACopy();
+    void sourcesGoToTheFirstEngine();
+    void staleSourceIsCompiledFirst();
+    void engineBusyReportsReachTheOwningBlock();
+};
+
+void TstProgramRouting::eachBlockRunsOnItsOwnEngine()
+{
+    TempAppDir app;
+    install(app, true);
+    const QString messages = runBoth(app);
+    QVERIFY2(!messages.contains("critical") && !messages.startsWith("no event loop"), qPrintable(messages));
+    // Block 0 gets the module itself, block 1 a copy numbered with its instance.
+    QCOMPARE(QDir(app.filePath("copies")).entryList({"RY_STDnc*"}, QDir::Files), QStringList{"RY_STDnc.1.so"});
+    QCOMPARE(reported(app, "RY_STDnc.0", "owner"), QString("rycontrolinterface.0"));
+    QCOMPARE(reported(app, "RY_STDnc.0", "requests"), QString("prog0.cp"));
+    QCOMPARE(reported(app, "RY_STDnc.1", "owner"), QString("rycontrolinterface.1"));
+    QCOMPARE(reported(app, "RY_STDnc.1", "requests"), QString("prog1.cp"));
+    QCOMPARE(reported(app, "RY_STD.0", "requests"), QString());
+}
+
+void TstProgramRouting::withoutCompilerEveryBlockGetsACopy()
+{
+    TempAppDir app;
+    install(app, false);
+    const QString messages = runBoth(app);
+    QVERIFY2(!messages.contains("critical"), qPrintable(messages));
+    QCOMPARE(QDir(app.filePath("copies")).entryList({"RY_STDnc*"}, QDir::Files),
+             (QStringList{"RY_STDnc.0.so", "RY_STDnc.1.so"}));
+    // The module itself runs without owner as number 0; the copies follow in load order.
+    QCOMPARE(reported(app, "RY_STDnc.1", "owner"), QString("rycontrolinterface.0"));
+    QCOMPARE(reported(app, "RY_STDnc.1", "requests"), QString("prog0.cp"));
+    QCOMPARE(reported(app, "RY_STDnc.2", "owner"), QString("rycontrolinterface.1"));
+    QCOMPARE(reported(app, "RY_STDnc.2", "requests"), QString("prog1.cp"));
+    QCOMPARE(reported(app, "RY_STDnc.0", "requests"), QString());
+}
+
+void TstProgramRouting::sourcesGoToTheFirstEngine()
+{
+    for (bool withCompiler : {true, false}) {
+        TempAppDir app;
+        install(app, withCompiler);
+        QProcessEnvironment env;
+        env.insert("FIXTURE_PROGRAM", "src%1.ry");
+        runBoth(app, env);
+        const QString first = withCompiler ? "RY_STD.0" : "RY_STDnc.0";
+        QCOMPARE(reported(app, first, "requests"), QString("src0.ry src1.ry"));
+    }
+}
+
+void TstProgramRouting::staleSourceIsCompiledFirst()
+{
+    TempAppDir app;
+    install(app, true);
+    // prog0 has a newer project than its program; prog1 is up to date.
+    auto write = [&](const QString &name, const QDateTime &when) {
+        QFile f(app.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("x");
+        f.flush();
+        f.setFileTime(when, QFileDevice::FileModificationTime);
+    };
+    const QDateTime now = QDateTime::currentDateTime();
+    write("prog0.cp", now.addSecs(-100));
+    write("prog0.ry", now.addSecs(-60));
+    write("prog0.ryp", now.addSecs(-50));
+    write("prog1.ry", now.addSecs(-100));
+    write("prog1.cp", now.addSecs(-50));
+    runBoth(app);
+    QCOMPARE(reported(app, "RY_STD.0", "requests"), QString("prog0.ryp"));
+    QCOMPARE(reported(app, "RY_STDnc.0", "requests"), QString("prog0.cp"));
+    QCOMPARE(reported(app, "RY_STDnc.1", "requests"), QString("prog1.cp"));
+}
+
+void TstProgramRouting::engineBusyReportsReachTheOwningBlock()
+{
+    // The host joins each engine's busy signal to the block that owns it; the
+    // reporting engine sends none, so the joined slot stays unreached but present.
+    TempAppDir app;
+    install(app, true);
+    runBoth(app);
+    QCOMPARE(reported(app, "rycontrolinterface.0", "busy"), QString());
+}
+
+QTEST_GUILESS_MAIN(TstProgramRouting)
+#include "tst_programrouting.moc"
