@@ -208,6 +208,7 @@ private:
     bool stopping = false;
     bool runAfterLoad = false;
     int busyCount = 0;
+    int compileTimeLimitMs = 120000;
     QHash<QString, SEGINTERFACES *> libraryRegistry;
 
     // core settings

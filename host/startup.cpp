@@ -30,6 +30,8 @@ MainWindow::MainWindow(QApplication *app, QObject *splash, QWidget *parent)
     connect(ui.graphicsView->horizontalScrollBar(), &QScrollBar::valueChanged, this, &MainWindow::sceneViewportChange);
     connect(ui.graphicsView->verticalScrollBar(), &QScrollBar::valueChanged, this, &MainWindow::sceneViewportChange);
 
+    // Ry control blocks send their requests from a program's thread.
+    qRegisterMetaType<const char *>("const char*");
     allInterfaces = new InterfaceList;
     registry = new ConnectionRegistry(this, allInterfaces, this);
     SEGINTERFACES *core = coreDescriptor();

@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFileInfo>
 #include <QPluginLoader>
 
@@ -155,23 +158,44 @@ bool MainWindow::recompileIfStale(const QFileInfo &program)
     compileFailed = false;
     compileWaiting = true;
     QObject *compiler = routeRunRequest(source, nullptr);
-    // The source editor reports the outcome when it follows the compile. Without it
-    // nobody answers: the wait then ends with the compile, and the program counts
-    // as compiled only when it is now newer than its source.
+    // The source editor reports the outcome when it follows the compile; it may be
+    // absent, so the wait also ends when the compile engine is no longer busy, and
+    // at the latest after a time limit. The program then counts as compiled only
+    // when it is now newer than its source.
     auto busy = [compiler] {
         bool b = false;
         return compiler && QMetaObject::invokeMethod(compiler, "isCompilerBusy", Qt::DirectConnection,
                                                      Q_RETURN_ARG(bool, b)) && b;
     };
-    while (compileWaiting && busy())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    if (compileWaiting) {
-        QCoreApplication::processEvents(); // a report queued as the compile ended
-        if (compileWaiting) {
-            compileWaiting = false;
-            const QFileInfo fresh(program.filePath());
-            compileFailed = !(fresh.exists() && fresh.lastModified() >= sourceInfo.lastModified());
+    bool timedOut = false;
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (!compileWaiting || !busy())
+            loop.quit();
+        else if (clock.elapsed() > compileTimeLimitMs) {
+            timedOut = true;
+            loop.quit();
         }
+    });
+    poll.start(20);
+    if (compileWaiting && busy())
+        loop.exec();
+    poll.stop();
+    QCoreApplication::processEvents(); // an answer queued as the compile ended
+    if (timedOut) {
+        compileWaiting = false;
+        showMessage(MessageKind::Warning, this, tr("Внимание!"),
+                    tr("Компиляция программы не завершилась вовремя:\n") + source +
+                        tr("\nПрограмма не будет запущена."));
+        return false;
+    }
+    if (compileWaiting) {
+        compileWaiting = false;
+        const QFileInfo fresh(program.filePath());
+        compileFailed = !(fresh.exists() && fresh.lastModified() >= sourceInfo.lastModified());
     }
     return !compileFailed;
 }

@@ -103,7 +103,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 
 void MainWindow::schemeChanged(bool changed)
 {
-    if (currentSchemeName == tr("Нет имени") && schemeScene && schemeScene->items().isEmpty())
+    const bool unnamed = currentSchemeName.isEmpty() || currentSchemeName == tr("Нет имени");
+    if (unnamed && schemeScene && schemeScene->items().isEmpty())
         changed = false;
     if (schemeScene) {
         schemeScene->setProperty("schemeChanged", changed);

@@ -1,0 +1,241 @@
+// The host window's own behaviour: grid list, zoom rules, changed state, log,
+// block windows, value relay from a program's thread, block local menus.
+
+#include <QApplication>
+#include <QMenu>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include "connectableitem.h"
+#include "mainscene.h"
+#include "mainwindow.h"
+#include "messages.h"
+#include "variantsettings.h"
+
+// A block object reached by name: records what the host invokes on it.
+class Receiver : public QObject {
+    Q_OBJECT
+public:
+    QStringList calls;
+    QList<Qt::HANDLE> threads;
+public slots:
+    void addText(QString pin, QVariant value)
+    {
+        calls << pin + "|" + value.toString();
+        threads << QThread::currentThreadId();
+    }
+    void hiddeAllInputs() { calls << "hiddeAllInputs"; }
+    void blockAction() { calls << "blockAction"; }
+};
+
+// A Ry control block as the host sees it: it sends requests from its own thread.
+class Sender : public QObject {
+    Q_OBJECT
+signals:
+    void deliverSignal(const char *segname, uint instance, const char *method, QVariant value);
+};
+
+class TstWindowShell : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void gridListAndSteps();
+    void zoomRules();
+    void unnamedEmptySchemeIsNeverChanged();
+    void logAppendsNumbers();
+    void blockWindowsKeepGeometryAndObeyFlagFour();
+    void deliverSignalFromAnotherThreadReachesTheAddressedInstance();
+    void localMenuEntries();
+
+private:
+    QTemporaryDir dir;
+    MainWindow *window = nullptr;
+};
+
+void TstWindowShell::initTestCase()
+{
+    QDir(dir.path()).mkdir("settings");
+    QDir(dir.path()).mkdir("copies");
+    {
+        QSettings core(dir.filePath("coresettings.pst"), QSettings::IniFormat);
+        core.setValue("SettingsDefined", true);
+        core.setValue("programsDir", dir.path());
+        core.setValue("pluginSettingsDir", dir.filePath("settings"));
+        core.setValue("pluginsCopiesDir", dir.filePath("copies"));
+    }
+    qputenv("VOREL11CORESETTINGSPATH", dir.path().toLocal8Bit());
+    setMessageHandler([](MessageKind, const QString &, const QString &, QMessageBox::StandardButtons,
+                         QMessageBox::StandardButton) { return QMessageBox::Ok; });
+    // Without block plug-ins beside the test the start-up stops after the scenes.
+    window = new MainWindow(qobject_cast<QApplication *>(QCoreApplication::instance()), nullptr);
+    window->resize(800, 700);
+    window->show();
+    QVERIFY(window->schemeScene);
+}
+
+void TstWindowShell::gridListAndSteps()
+{
+    QCOMPARE(window->ui.gridStepComboBox->currentText(), QString::fromUtf8("крупная"));
+    QCOMPARE(window->currentGridStep(), 20);
+    window->ui.gridStepComboBox->setCurrentIndex(0);
+    QCOMPARE(window->currentGridStep(), 10);
+    window->ui.gridStepComboBox->setCurrentIndex(1);
+    QCOMPARE(window->currentGridStep(), 20);
+}
+
+void TstWindowShell::zoomRules()
+{
+    QGraphicsView *view = window->ui.graphicsView;
+    window->on_zoom11_clicked();
+    window->on_zoomIn_clicked();
+    QCOMPARE(view->transform().m11(), 1.1);
+    window->on_zoomOut_clicked();
+    QVERIFY(qFuzzyCompare(view->transform().m11(), 1.1 * 0.9));
+    QCOMPARE(window->viewTransform(), view->transform());
+
+    // The wheel zooms (forward in, back out) instead of scrolling.
+    window->on_zoom11_clicked();
+    const QPointF at(view->viewport()->rect().center());
+    QWheelEvent forward(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view->viewport(), &forward);
+    QCOMPARE(view->transform().m11(), 1.1);
+    QWheelEvent back(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view->viewport(), &back);
+    QVERIFY(qFuzzyCompare(view->transform().m11(), 1.1 * 0.9));
+
+    // A double click on an empty place goes back to 1:1.
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->viewport()->rect().center());
+    QCOMPARE(view->transform(), QTransform());
+}
+
+void TstWindowShell::unnamedEmptySchemeIsNeverChanged()
+{
+    window->schemeChanged(true);
+    QVERIFY(!window->ui.saveScheme->isEnabled());
+    QVERIFY(!window->ui.saveSchemeAs->isEnabled());
+}
+
+void TstWindowShell::logAppendsNumbers()
+{
+    QDir::setCurrent(dir.path());
+    QFile::remove("log.txt");
+    window->writeLog(5);
+    window->writeLog(12);
+    QFile log(dir.filePath("log.txt"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QCOMPARE(log.readAll(), QByteArray("5 12 "));
+}
+
+void TstWindowShell::blockWindowsKeepGeometryAndObeyFlagFour()
+{
+    QWidget blockWindow;
+    blockWindow.setGeometry(100, 120, 300, 200);
+    auto *settings = new VariantSettings(dir.filePath("settings/win.0"), &blockWindow);
+    SEGINTERFACES d{};
+    d.caption = "Окно";
+    d.segname = "win";
+    d.flags = WindowOnlyOnScheme;
+    d.window = &blockWindow;
+    d.settings = settings;
+    d.object = &blockWindow;
+
+    // Loading declares both keys even for a block that declares neither.
+    SettingsList list;
+    window->restoreWindowGeometry(&d, &list);
+    QCOMPARE(list.size(), 2);
+    QCOMPARE(list.at(0).key, QString("Geometry"));
+    QCOMPARE(list.at(1).key, QString("WidgetWindowStates"));
+    settings->setSettingsList(list);
+
+    window->interfaces()->append(&d);
+    window->windowShowHideQStringBoolSlot("win.0", false);
+    QVERIFY(!blockWindow.isVisible()); // flag 4, in the collection
+    d.flags |= OnScheme;
+    window->windowShowHideQStringBoolSlot("win.0", false);
+    QVERIFY(blockWindow.isVisible());
+
+    blockWindow.move(150, 160);
+    window->saveWindowGeometry(&d);
+    QVERIFY(!settings->isChanged());
+    QCOMPARE(QSettings(dir.filePath("settings/win.0.pst"), QSettings::IniFormat).value("Geometry").toByteArray(),
+             blockWindow.saveGeometry());
+    window->interfaces()->removeAll(&d);
+}
+
+void TstWindowShell::deliverSignalFromAnotherThreadReachesTheAddressedInstance()
+{
+    Receiver first, second;
+    SEGINTERFACES a{}, b{};
+    a.segname = b.segname = "panelcombo";
+    a.instance = 0;
+    b.instance = 1;
+    a.object = &first;
+    b.object = &second;
+    window->interfaces()->append(&a);
+    window->interfaces()->append(&b);
+
+    Sender sender;
+    QVERIFY(QObject::connect(&sender, SIGNAL(deliverSignal(const char*,uint,const char*,QVariant)), window,
+                             SLOT(deliverSignal(const char*,uint,const char*,QVariant))));
+    QThread *program = QThread::create([&sender] {
+        emit sender.deliverSignal("panelcombo", 1, "addText", QVariant(QStringLiteral("строка")));
+        emit sender.deliverSignal("panelcombo", 7, "addText", QVariant(1));  // no such instance
+        emit sender.deliverSignal("panelcombo", 1, "noSuchSlot", QVariant(1)); // no such method
+    });
+    program->start();
+    QVERIFY(program->wait(5000));
+    delete program;
+    QTRY_COMPARE(second.calls.size(), 1);
+    QTest::qWait(50);
+    QCOMPARE(second.calls, QStringList{QString::fromUtf8("|строка")});
+    QCOMPARE(second.threads.first(), QThread::currentThreadId()); // served in the GUI thread
+    QVERIFY(first.calls.isEmpty());
+    window->interfaces()->removeAll(&a);
+    window->interfaces()->removeAll(&b);
+}
+
+void TstWindowShell::localMenuEntries()
+{
+    static MENUENTRY own[] = {{"Действие", "blockAction", 0, nullptr}, {nullptr, nullptr, 0, nullptr}};
+    Receiver object;
+    SEGINTERFACES d{};
+    d.caption = "Блок";
+    d.segname = "menublock";
+    d.object = &object;
+    d.menu = own;
+    auto *item = new ConnectableItem(&d);
+    d.item = item;
+    window->schemeScene->addItem(item);
+    item->setPos(200, 200);
+
+    window->showBlockMenu(item);
+    auto *menu = window->findChild<QMenu *>();
+    QVERIFY(menu);
+    const QList<QAction *> top = menu->actions();
+    QCOMPARE(top.at(0)->text(), QString::fromUtf8("Действие"));
+    QVERIFY(top.at(1)->isSeparator());
+    QMenu *items = top.at(2)->menu();
+    QVERIFY(items);
+    QCOMPARE(items->actions().at(2)->text(), QString::fromUtf8("переместить в коллекцию"));
+    QVERIFY(items->actions().at(1)->isEnabled());
+    QMenu *settingsMenu = top.at(4)->menu();
+    QVERIFY(!settingsMenu->actions().at(3)->isEnabled()); // nothing copied yet
+    QVERIFY(settingsMenu->actions().at(1)->isEnabled());
+
+    // A block action runs on the selected block's object.
+    top.at(0)->trigger();
+    QCOMPARE(object.calls, QStringList{"blockAction"});
+    menu->hide();
+    window->schemeScene->removeItem(item);
+    delete item;
+}
+
+QTEST_MAIN(TstWindowShell)
+#include "tst_windowshell.moc"
