@@ -120,7 +120,14 @@ int op_loop(void*, void** p, uint32_t count)
             --remaining;
         }
         ry_exec_block(body);
-        if (counter) {
+        if (counter && !step) {
+            // the usual step of 1, without copying the counter cell: a wide
+            // read of the 4 bytes just written stalls on every iteration
+            if (counter->type == ry_type(RY_T_FLOAT))
+                counter->value.f += 1.0;
+            else
+                counter->value.u += 1;
+        } else if (counter) {
             VALCELL increment = *counter;
             if (step) {
                 if (!ry_assign_value(step, &increment))

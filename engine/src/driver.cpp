@@ -100,7 +100,7 @@ char* ry_read_source(char* path, char** text, char* end_mark)
     }
     auto size = size_t(st.st_size);
     size_t before = *text ? size_t(end_mark - *text) + 1 : 0;  // text so far and a newline
-    char* grown = static_cast<char*>(std::realloc(*text, before + size + 1));
+    char* grown = static_cast<char*>(std::realloc(*text, before + size + 2));
     if (!grown) {
         std::fclose(f);
         ry_final_message("No memory\n");
@@ -116,6 +116,7 @@ char* ry_read_source(char* path, char** text, char* end_mark)
         return nullptr;
     }
     bytes[size] = RY_END_OF_TEXT;
+    bytes[size + 1] = 0;
     if (ry_state.source_file_count < RY_MAX_SOURCE_FILES) {
         RySourceFile& entry = ry_state.source_files[ry_state.source_file_count++];
         entry.lines = 1;

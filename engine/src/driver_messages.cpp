@@ -86,7 +86,7 @@ void ry_runtime_error(int code, char* text, int loaded)
         what = ry_state.ext_error_messages[code];
     std::string where = "no location", source, caret;
     const char* p = ry_state.error_location;
-    size_t length = text ? std::strlen(text) : 0;
+    size_t length = text ? ry_source_length(text) : 0;
     if (p && text && !loaded && p >= text && p <= text + length) {
         unsigned line = 1;
         const char* start = text;

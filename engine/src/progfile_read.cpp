@@ -521,7 +521,7 @@ int ry_read_program_file(char* path, char* source)
     FILE* f = std::fopen(path, "rb");
     if (!f)
         return 0;
-    Reader r{RyFileReader{f}, source, source ? std::strlen(source) : 0, nullptr, nullptr, nullptr, {}, {}, {}};
+    Reader r{RyFileReader{f}, source, source ? ry_source_length(source) : 0, nullptr, nullptr, nullptr, {}, {}, {}};
     try {
         r.code_page();
         r.data_page();

@@ -89,7 +89,7 @@ bool write_code(RyFileWriter& w, const char* source)
     auto* p = reinterpret_cast<RyWord*>(code.begin);
     auto* end = reinterpret_cast<RyWord*>(code.current);
     w.header(RY_CODE_TAG, uint32_t(end - p));
-    size_t source_length = source ? std::strlen(source) : 0;
+    size_t source_length = source ? ry_source_length(source) : 0;
     while (p < end) {
         reference(w, *p++);  // head
         while (p < end && *p != RY_MARKER) {

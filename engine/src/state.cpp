@@ -103,3 +103,11 @@ char* ry_int_to_text(int32_t value, char* out, unsigned radix, unsigned width)
     }
     return unsigned_to_text(uint32_t(value), out, radix, width);
 }
+
+size_t ry_source_length(const char* text)
+{
+    size_t n = 0;
+    while (text[n] && text[n] != 26)
+        ++n;
+    return n;
+}

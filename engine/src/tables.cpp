@@ -38,11 +38,6 @@ bool resolve(RyTypeRef* ref)
 
 FUNCDESC ry_subscript_descriptor = {"", nullptr, {nullptr}, 1, 0, &subscript_parameter, 0, {}, nullptr, nullptr};
 
-TYPDESC* ry_type(int index)
-{
-    return reinterpret_cast<TYPDESC*>(ry_state.type_table.begin) + index;
-}
-
 TYPDESC* typentry(const char* name)
 {
     if (!name)
@@ -178,6 +173,10 @@ void ry_free_operation_help()
 
 void ry_free_tables()
 {
+    int keep = ry_state.keep_aliases;  // the help texts go with the tables
+    ry_state.keep_aliases = 0;
+    ry_free_operation_help();
+    ry_state.keep_aliases = keep;
     std::free(ry_state.operation_table.begin);
     ry_state.operation_table = ARRAY{};
     std::free(ry_state.type_table.begin);
@@ -216,10 +215,8 @@ uint32_t ry_find_variable_name(const char* name, const ARRAY* names)
     return 0xFFFF;
 }
 
-RyConverter ry_find_conversion(const TYPDESC* source, const TYPDESC* target)
+static RyConverter find_conversion_by_name(const TYPDESC* source, const TYPDESC* target)
 {
-    if (!source || !target)
-        return nullptr;
     for (RyConverterPair* p = source->converters_out; p && p->converter; ++p)
         if (p->type_name && target->name && std::strcmp(p->type_name, target->name) == 0)
             return p->converter;
@@ -227,6 +224,26 @@ RyConverter ry_find_conversion(const TYPDESC* source, const TYPDESC* target)
         if (p->type_name && source->name && std::strcmp(p->type_name, source->name) == 0)
             return p->converter;
     return nullptr;
+}
+
+RyConverter ry_find_conversion(const TYPDESC* source, const TYPDESC* target)
+{
+    if (!source || !target)
+        return nullptr;
+    // Between built-in types the answer never changes (their converter lists
+    // are fixed), so run-time conversions do not compare names each time.
+    const TYPDESC* base = ry_type(0);
+    if (source >= base && source < base + RY_BUILTIN_TYPES && target >= base && target < base + RY_BUILTIN_TYPES) {
+        static RyConverter known[RY_BUILTIN_TYPES][RY_BUILTIN_TYPES];
+        static bool looked_up[RY_BUILTIN_TYPES][RY_BUILTIN_TYPES];
+        auto s = source - base, t = target - base;
+        if (!looked_up[s][t]) {
+            known[s][t] = find_conversion_by_name(source, target);
+            looked_up[s][t] = true;
+        }
+        return known[s][t];
+    }
+    return find_conversion_by_name(source, target);
 }
 
 const char* ry_type_display_name(const TYPDESC* type)

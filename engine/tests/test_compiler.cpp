@@ -134,6 +134,35 @@ void test_listing()
                    "available variable as previous, array as previous\n") != std::string::npos);
 }
 
+void test_operation_help()
+{
+    SECTION("operation help");
+    ryasm::reset();
+    char path[] = "/tmp/ry_help_test.fn";
+    FILE* f = std::fopen(path, "w");
+    std::fputs("` help\r\nputs\r\nsay\r\ntext\r\nthe text to print\r\n#Prints its texts\r\n#one after another.\r\n-\r\n"
+               "nosuchop\r\nbreak\r\n`\r\n#Leaves the loop.\r\n",
+               f);
+    std::fclose(f);
+    CHECK_EQ(ry_read_operation_help(path), 0);
+    FUNCDESC* puts = ry_find_operation("puts");
+    CHECK(ry_find_operation("say") == puts);
+    CHECK_STR(puts->parameters[0].display_name, "text");
+    CHECK_STR(puts->parameters[0].description, "the text to print");
+    CHECK_STR(puts->description, "Prints its texts\none after another.");
+    FUNCDESC* brk = ry_find_operation("break");
+    CHECK(brk->display_name == nullptr);
+    CHECK(brk->description == nullptr);  // the file ended inside the record
+    int result;
+    ry_state.keep_aliases = 1;  // a reset would otherwise forget them
+    CHECK_STR(run("say \"alias\";", &result), "alias \n");
+    ry_state.keep_aliases = 0;
+    ry_free_operation_help();
+    CHECK(ry_find_operation("say") == nullptr);
+    CHECK(puts->parameters[0].display_name == nullptr);
+    std::remove(path);
+}
+
 } // namespace
 
 int main()
@@ -141,6 +170,7 @@ int main()
     test_error_corpus();
     test_programs();
     test_listing();
+    test_operation_help();
     ry_reset_environment();
     ry_free_environment(1);
     return check::summary();

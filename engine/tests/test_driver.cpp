@@ -74,6 +74,7 @@ int main()
     compare("runtime_error", ry + " fails.ry");
     compare("source_name", ry + " notes.txt");
     compare("missing_source", ry + " missing.ry");
+    compare("alias", ry + " alias.ry");
     compare("usage", ry);
     compare("runonly_usage", ryrun);
     compare("ops_head", ry + " -ops | head -n 8");

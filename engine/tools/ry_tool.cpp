@@ -27,6 +27,12 @@ int main(int argc, char** argv)
     action.sa_handler = on_interrupt;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
+#ifndef RY_NO_COMPILER
+    // as the compile-and-save tool: operation help and aliases from the current directory
+    char help[] = "opnames.fn";
+    if (ry_init_environment(RY_POOL_CELLS, RY_POOL_CELLS, RY_POOL_CELLS, RY_POOL_CELLS, RY_CODE_BYTES))
+        ry_read_operation_help(help);
+#endif
     int ok = ry_main(argc, argv);
     ry_free_environment(1);
     return ok ? 0 : 1;

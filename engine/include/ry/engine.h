@@ -61,7 +61,17 @@ int ry_register_segment(FUNCSEG* seg, int tolerant);
 int ry_param_count_kind(const FUNCDESC* op);
 uint32_t ry_pardesc_count(const FUNCDESC* op);  // PARDESCs the entry has
 TYPDESC* typentry(const char* name);
-TYPDESC* ry_type(int index);  // built-in type by index
+// Built-in type by index (inline: operations test types on every call).
+inline TYPDESC* ry_type(int index)
+{
+    return reinterpret_cast<TYPDESC*>(ry_state.type_table.begin) + index;
+}
+// bool, int, uint or float: held in the cell, created by zeroing the value and
+// destroyed by marking the cell free, so hot paths may skip their slots.
+inline bool ry_is_held_builtin(const TYPDESC* type)
+{
+    return type >= ry_type(RY_T_BOOL) && type <= ry_type(RY_T_FLOAT);
+}
 LITDESC* ry_find_literal(const char* name);
 FUNCDESC* ry_find_operation(const char* name);
 uint32_t ry_find_variable_name(const char* name, const ARRAY* names);
@@ -110,6 +120,9 @@ const char* ry_error_text(int code);  // empty text at or beyond the table's end
 // Integer to text in a radix up to 36; width 0 writes all digits.
 char* ry_int_to_text(int32_t value, char* out, unsigned radix, unsigned width);
 char* ry_uint_to_text(uint32_t value, char* out, unsigned radix, unsigned width);
+
+// Length of source text up to its end mark (or a zero byte).
+size_t ry_source_length(const char* text);
 
 // Source names.
 char* ry_check_source_name(char* name, const char* message);
