@@ -55,7 +55,11 @@ ConnectableItem::ConnectableItem(SEGINTERFACES *descriptor)
 }
 
 // The proxy owns and deletes the label; the plugs and the movie are children.
-ConnectableItem::~ConnectableItem() = default;
+ConnectableItem::~ConnectableItem()
+{
+    if (DragDropScene *s = dragScene())
+        s->blockLeft(this);
+}
 
 DragDropScene *ConnectableItem::dragScene() const { return qobject_cast<DragDropScene *>(scene()); }
 
@@ -113,14 +117,20 @@ void ConnectableItem::calcrect()
     const int right = outputCount != 0 ? 3 * gx : gx;
     const QPointF at = scenePos();
     occupied = QRectF(at.x() - left, at.y() - gy, w + left + right, h + 2 * gy);
+    occupiedAt = at;
+    occupiedGrid = grid;
     for (ConnectionPlug *plug : std::as_const(plugs))
         plug->updateGeometry();
 }
 
+// Every change of the body's size runs calcrect, and so does every move
+// between the scenes; a move alone shifts the rectangle. So the rectangle is
+// computed again only when the grid under the item differs.
 QRectF ConnectableItem::occupiedRect()
 {
-    calcrect();
-    return occupied;
+    if (sceneGrid() != occupiedGrid)
+        calcrect();
+    return occupied.translated(scenePos() - occupiedAt);
 }
 
 void ConnectableItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
@@ -329,3 +339,15 @@ void ConnectableItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 void ConnectableItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *) { openAllSettings(); }
 
 void ConnectableItem::dragEnterEvent(QGraphicsSceneDragDropEvent *event) { event->accept(); }
+
+QVariant ConnectableItem::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    if (change == ItemSceneChange) {
+        if (DragDropScene *old = dragScene())
+            old->blockLeft(this);
+    } else if (change == ItemSceneHasChanged) {
+        if (DragDropScene *now = dragScene())
+            now->blockEntered(this);
+    }
+    return QGraphicsItem::itemChange(change, value);
+}

@@ -98,6 +98,7 @@ protected:
     void dragEnterEvent(QGraphicsSceneDragDropEvent *event) override;
     void dragMoveEvent(QGraphicsSceneDragDropEvent *event) override { dragEnterEvent(event); }
     void dragLeaveEvent(QGraphicsSceneDragDropEvent *) override {}
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
 private:
     void hideRows(bool (*pick)(ConnectableItem *, ConnectionPlug *));
@@ -106,6 +107,9 @@ private:
     QFont font;
     QRectF bounding;
     QRectF occupied;
+    // Where occupied was computed: a later test at another place only shifts it.
+    QPointF occupiedAt;
+    QPoint occupiedGrid{-1, -1};
     QPixmap picture;
     QString text;
     bool hovered = false;

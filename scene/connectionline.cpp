@@ -215,10 +215,12 @@ bool ConnectionLine::lineCrossesRect(QLineF l, QRectF r, int margin)
 
 bool ConnectionLine::segmentCrossesBlock(const ConnectionSegment *s, ConnectableItem *block) const
 {
+    // The plug ends of the end segments are pulled back by a pixel, so a line
+    // does not cross the blocks it joins; a line of one segment has both ends.
     QLineF l = s->segmentLine();
-    if (s->kind == ConnectionSegment::SlotEnd)
+    if (s->kind == ConnectionSegment::SlotEnd || (!segments.isEmpty() && segments.first() == s))
         l.setP1(QPointF(l.p1().x() - 1, l.p1().y()));
-    if (s->kind == ConnectionSegment::SignalEnd)
+    if (s->kind == ConnectionSegment::SignalEnd || (!segments.isEmpty() && segments.last() == s))
         l.setP2(QPointF(l.p2().x() + 1, l.p2().y()));
     return lineCrossesRect(l, block->occupiedRect(), gx);
 }

@@ -62,16 +62,6 @@ bool DragDropScene::isLiveDrag(const QMimeData *data)
 
 bool DragDropScene::dragRunning() { return liveDrag.running; }
 
-QList<ConnectableItem *> DragDropScene::connectableItems() const
-{
-    QList<ConnectableItem *> result;
-    const QList<QGraphicsItem *> all = items();
-    for (QGraphicsItem *item : all)
-        if (item->type() == ConnectableItem::Type)
-            result.append(static_cast<ConnectableItem *>(item));
-    return result;
-}
-
 void DragDropScene::addItemAt(ConnectableItem *item, QPointF position)
 {
     item->setPos(position);

@@ -42,7 +42,11 @@ public:
     void deselectAll();
     QRectF selectionBoundingRect() const;
     void renderSelection(QPixmap *pixmap, QRectF r);
-    QList<ConnectableItem *> connectableItems() const;
+    // The block items of the scene, newest first as the scene orders them;
+    // kept by the items themselves as they enter and leave.
+    QList<ConnectableItem *> connectableItems() const { return blockItems; }
+    void blockEntered(ConnectableItem *item) { blockItems.prepend(item); }
+    void blockLeft(ConnectableItem *item) { blockItems.removeOne(item); }
 
     virtual void releaseItem(ConnectableItem *item) = 0;
 
@@ -64,6 +68,7 @@ protected:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
 private:
     SchemeHost *schemeHost;
+    QList<ConnectableItem *> blockItems;
 };
 
 inline constexpr const char *dragMimeType = "application/itempointer";

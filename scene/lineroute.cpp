@@ -26,10 +26,34 @@ QPair<qint64, qint64> pointKey(QPointF p) { return {qRound64(p.x() * 64), qRound
 double distance(QPointF a, QPointF b) { return std::hypot(b.x() - a.x(), b.y() - a.y()); }
 } // namespace
 
+// The blocks' rectangles, taken once per routing pass and filed by the
+// cells of a coarse grid, so a point is tested only against the blocks
+// whose rectangles reach its cell.
 struct ConnectionLine::RouteArea {
+    static constexpr double cell = 256;
     QList<QRectF> blocks; // occupied rectangles shrunk by one pixel
+    QHash<QPair<int, int>, QList<int>> cells;
     QSet<QPair<qint64, qint64>> visitedKeys;
     QRectF bounds;
+
+    static int cellOf(double v) { return int(std::floor(v / cell)); }
+    void add(const QRectF &r)
+    {
+        blocks.append(r);
+        for (int cy = cellOf(r.top()); cy <= cellOf(r.bottom()); ++cy)
+            for (int cx = cellOf(r.left()); cx <= cellOf(r.right()); ++cx)
+                cells[{cx, cy}].append(int(blocks.size() - 1));
+    }
+    bool inBlock(QPointF p) const
+    {
+        const auto found = cells.constFind({cellOf(p.x()), cellOf(p.y())});
+        if (found == cells.constEnd())
+            return false;
+        for (int i : *found)
+            if (blocks.at(i).contains(p))
+                return true;
+        return false;
+    }
 };
 
 bool ConnectionLine::samePoint(QPointF a, QPointF b)
@@ -67,10 +91,7 @@ bool ConnectionLine::isFreePoint(QPointF p) const
             return false;
         if (area->visitedKeys.contains(pointKey(p)))
             return false;
-        for (const QRectF &r : area->blocks)
-            if (r.contains(p))
-                return false;
-        return true;
+        return !area->inBlock(p);
     }
     for (const QPointF &v : visited)
         if (samePoint(v, p))
@@ -199,7 +220,7 @@ ConnectionLine::ConnectionLine(SEGINTERFACES *from, SEGINTERFACES *to, Connectio
     if (auto *s = qobject_cast<DragDropScene *>(scene))
         for (ConnectableItem *block : s->connectableItems()) {
             const QRectF r = block->occupiedRect();
-            routeArea.blocks.append(QRectF(r.x() + 1, r.y() + 1, r.width() - 2, r.height() - 2));
+            routeArea.add(QRectF(r.x() + 1, r.y() + 1, r.width() - 2, r.height() - 2));
             bounds |= r;
         }
     routeArea.bounds = bounds.adjusted(-marginSteps * gx, -marginSteps * gy, marginSteps * gx, marginSteps * gy);

@@ -1,0 +1,370 @@
+// Connection lines: routing on small layouts and against a recursive
+// reference, crossing tests, straightening, segment drags and the line
+// bookkeeping of the scheme scene.
+
+#include <QRandomGenerator>
+#include <QtTest>
+#include <functional>
+
+#include "messages.h"
+#include "schemefixture.h"
+
+class LinesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void routes_data();
+    void routes();
+    void fencedTargetWarnsOncePerText();
+    void iterativeSearchMatchesRecursiveDefinition();
+    void crossingTests();
+    void straightening();
+    void segmentDrag();
+    void bookkeepingFollowsRegistry();
+};
+
+static bool orthogonalAndJoined(const ConnectionLine *line)
+{
+    for (int i = 0; i < line->segments.size(); ++i) {
+        const QLineF l = line->segments.at(i)->segmentLine();
+        if (l.p1().x() != l.p2().x() && l.p1().y() != l.p2().y())
+            return false;
+        if (i > 0 && line->segments.at(i - 1)->segmentLine().p2() != l.p1())
+            return false;
+    }
+    return true;
+}
+
+void LinesTest::routes_data()
+{
+    QTest::addColumn<QPointF>("target");
+    QTest::addColumn<bool>("blockBetween");
+    QTest::addColumn<int>("minSegments");
+    QTest::addColumn<int>("maxSegments");
+    QTest::newRow("straight") << QPointF(500, 100) << false << 1 << 1;
+    QTest::newRow("one bend") << QPointF(500, 260) << false << 3 << 5;
+    QTest::newRow("around a block") << QPointF(700, 100) << true << 3 << 9;
+    QTest::newRow("backwards") << QPointF(0, 400) << false << 3 << 9;
+}
+
+void LinesTest::routes()
+{
+    QFETCH(QPointF, target);
+    QFETCH(bool, blockBetween);
+    QFETCH(int, minSegments);
+    QFETCH(int, maxSegments);
+    TestHost host;
+    FixtureBlock *a = host.addBlock("from", {"out1"});
+    FixtureBlock *b = host.addBlock("to", {"in1"});
+    host.place(a, QPointF(200, 100));
+    host.place(b, target);
+    if (blockBetween) {
+        FixtureBlock *c = host.addBlock("between", {"in2", "out2"});
+        host.place(c, QPointF(420, 80));
+    }
+    QVERIFY(host.connectUndoable(&a->descriptor, a->row("out1"), &b->descriptor, b->row("in1")));
+    ConnectionLine *line =
+        host.schemeScene->connectPlugs(&a->descriptor, &b->descriptor, a->plug("out1"), b->plug("in1"));
+    QVERIFY(line);
+    QVERIFY(line->segments.size() >= minSegments);
+    QVERIFY(line->segments.size() <= maxSegments);
+    QVERIFY(orthogonalAndJoined(line));
+    QVERIFY(!line->crossesAnyBlock());
+    QVERIFY(!line->edited);
+    QCOMPARE(line->points().first(), b->plug("in1")->plugPoint());
+    QCOMPARE(line->points().last(), a->plug("out1")->plugPoint());
+    QCOMPARE(line->segments.last()->kind, int(ConnectionSegment::SignalEnd));
+    if (line->segments.size() > 1)
+        QCOMPARE(line->segments.first()->kind, int(ConnectionSegment::SlotEnd));
+    QVERIFY(line->visited.isEmpty());
+    // Drawing the same connection again gives the same line.
+    QCOMPARE(host.schemeScene->connectPlugs(&a->descriptor, &b->descriptor, a->plug("out1"), b->plug("in1")), line);
+    QCOMPARE(host.schemeScene->connectionLines().size(), 1);
+}
+
+// A target covered by another block cannot be reached: the search ends
+// within the blocks' area, and two such lines raise one warning.
+void LinesTest::fencedTargetWarnsOncePerText()
+{
+    QStringList messages;
+    setMessageHandler([&messages](MessageKind, const QString &title, const QString &text,
+                                  QMessageBox::StandardButtons, QMessageBox::StandardButton) {
+        messages.append(title + QLatin1Char('|') + text);
+        return QMessageBox::Ok;
+    });
+    TestHost host;
+    FixtureBlock *a = host.addBlock("from", {"out1", "out2"});
+    FixtureBlock *b = host.addBlock("to", {"in1", "in2"});
+    FixtureBlock *fence = host.addBlock("fence", {"in1", "in2", "in3", "takeNumber"});
+    host.place(a, QPointF(0, 100));
+    host.place(b, QPointF(1000, 100));
+    host.place(fence, QPointF(900, 60));
+    host.connectUndoable(&a->descriptor, a->row("out1"), &b->descriptor, b->row("in1"));
+    host.connectUndoable(&a->descriptor, a->row("out2"), &b->descriptor, b->row("in2"));
+    QVERIFY(!host.schemeScene->connectPlugs(&a->descriptor, &b->descriptor, a->plug("out1"), b->plug("in1")));
+    QVERIFY(!host.schemeScene->connectPlugs(&a->descriptor, &b->descriptor, a->plug("out2"), b->plug("in2")));
+    QVERIFY(messages.isEmpty()); // queued: never inside the caller
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY(messages.first().startsWith(QStringLiteral("ВНИМАНИЕ!|Нет возможности соединить объекты.")));
+    QCOMPARE(host.registry->records().size(), 2); // the connections stay
+    setMessageHandler(nullptr);
+}
+
+// The search exactly as defined: recursive, one call per point.
+static QPointF recursiveRoute(ConnectionLine *line, int a, QPointF s, QPointF t, bool first, int *budget)
+{
+    line->visited.append(s);
+    if (--*budget < 0)
+        return ConnectionLine::noRoute();
+    for (;;) {
+        const QPointF n = line->nextStep(a, s, t);
+        if (ConnectionLine::samePoint(n, s))
+            return ConnectionLine::noRoute();
+        const int h = ConnectionLine::heading(s, n);
+        QPointF e;
+        if (ConnectionLine::samePoint(n, t)) {
+            e = n;
+        } else {
+            const QPointF r = recursiveRoute(line, h, n, t, false, budget);
+            if (ConnectionLine::samePoint(r, ConnectionLine::noRoute()))
+                continue;
+            e = r;
+        }
+        if (a != h || first) {
+            line->segments.append(new ConnectionSegment(e, s, line));
+            return s;
+        }
+        return e;
+    }
+}
+
+void LinesTest::iterativeSearchMatchesRecursiveDefinition()
+{
+    QRandomGenerator random(20261212);
+    int compared = 0;
+    for (int layout = 0; layout < 40; ++layout) {
+        TestHost host;
+        const int g = host.grid;
+        FixtureBlock *anchor = host.addBlock("anchor", {"in1", "out1"});
+        host.place(anchor, QPointF(0, 0));
+        for (int k = 0; k < 6; ++k) {
+            FixtureBlock *b = host.addBlock("obstacle", {"in1", "out1"}, uint(k));
+            host.place(b, QPointF(g * random.bounded(2, 30), g * random.bounded(2, 30)));
+        }
+        const QPointF s(g * random.bounded(0, 35), g * random.bounded(0, 35));
+        const QPointF t(g * random.bounded(0, 35), g * random.bounded(0, 35));
+        bool ok = false;
+        ConnectionLine iterative(&anchor->descriptor, &anchor->descriptor, anchor->plug("out1"), anchor->plug("in1"),
+                                 &ok, {});
+        ConnectionLine recursive(&anchor->descriptor, &anchor->descriptor, anchor->plug("out1"), anchor->plug("in1"),
+                                 &ok, {});
+        int budget = 4000;
+        const QPointF expected = recursiveRoute(&recursive, 0, s, t, true, &budget);
+        if (budget < 0)
+            continue; // the definition wanders too far on this layout
+        const QPointF got = iterative.route(0, s, t, true);
+        QCOMPARE(got, expected);
+        QCOMPARE(iterative.visited, recursive.visited);
+        QCOMPARE(iterative.points(), recursive.points());
+        ++compared;
+    }
+    QVERIFY(compared >= 30);
+}
+
+void LinesTest::crossingTests()
+{
+    TestHost host;
+    FixtureBlock *a = host.addBlock("from", {"out1"});
+    FixtureBlock *b = host.addBlock("to", {"in1"});
+    host.place(a, QPointF(200, 200));
+    host.place(b, QPointF(600, 200));
+    const QRectF r = a->item->occupiedRect();
+    QVERIFY(ConnectionLine::lineCrossesRect(QLineF(r.left() - 50, r.center().y(), r.right() + 50, r.center().y()), r, 20));
+    QVERIFY(ConnectionLine::lineCrossesRect(QLineF(r.center().x(), r.top() - 50, r.center().x(), r.top() + 1), r, 20));
+    QVERIFY(!ConnectionLine::lineCrossesRect(QLineF(r.left() - 50, r.top(), r.right() + 50, r.top()), r, 20));
+
+    host.connectUndoable(&a->descriptor, a->row("out1"), &b->descriptor, b->row("in1"));
+    ConnectionLine *line =
+        host.schemeScene->connectPlugs(&a->descriptor, &b->descriptor, a->plug("out1"), b->plug("in1"));
+    QVERIFY(line);
+    // Its end segments touch their own blocks at the plug points and cross nothing.
+    QVERIFY(!line->crossesBlock(a->item));
+    QVERIFY(!line->crossesBlock(b->item));
+    // A block moved onto the line is crossed, and rerouting goes round it.
+    FixtureBlock *c = host.addBlock("middle", {"in2"});
+    host.collectionScene->releaseItem(c->item);
+    host.schemeScene->addItemAt(c->item, QPointF(400, 180));
+    c->item->putOnScheme(false);
+    QVERIFY(line->crossesBlock(c->item));
+    host.schemeScene->rerouteCrossingLines(c->item);
+    QCOMPARE(host.schemeScene->connectionLines().size(), 1);
+    QVERIFY(host.schemeScene->connectionLines().first()->segments.size() > 1);
+    QVERIFY(!host.anyLineCrossesABlock());
+}
+
+static ConnectionLine *lineAlong(TestHost &host, FixtureBlock *a, FixtureBlock *b, const QList<QPointF> &points)
+{
+    return host.schemeScene->restoreLine(&a->descriptor, a->plug("out1"), &b->descriptor, b->plug("in1"), points);
+}
+
+static QList<QPointF> walk(QPointF from, const QList<QPointF> &moves)
+{
+    QList<QPointF> points{from};
+    for (const QPointF &m : moves)
+        points.append(points.last() + m);
+    return points;
+}
+
+void LinesTest::straightening()
+{
+    TestHost host;
+    FixtureBlock *a = host.addBlock("from", {"out1"});
+    FixtureBlock *b = host.addBlock("to", {"in1"});
+    host.place(a, QPointF(5000, 5000));
+    host.place(b, QPointF(6000, 5000));
+
+    ConnectionLine *steps = lineAlong(host, a, b, walk({100, 100}, {{20, 0}, {0, 20}, {20, 0}, {0, 20}}));
+    QCOMPARE(steps->segments.size(), 4);
+    steps->straighten(false);
+    QCOMPARE(steps->points(), walk({100, 100}, {{40, 0}, {0, 40}}));
+
+    const QList<QPointF> uTurn = walk({100, 300}, {{0, 10}, {20, 0}, {0, -30}, {10, 0}});
+    ConnectionLine *u = lineAlong(host, a, b, uTurn);
+    u->straighten(false);
+    QCOMPARE(u->points(), uTurn);
+    u->straighten(true);
+    QCOMPARE(u->points(), walk({100, 300}, {{20, 0}, {0, -20}, {10, 0}}));
+
+    ConnectionLine *three = lineAlong(host, a, b, walk({100, 500}, {{20, 0}, {0, 20}, {20, 0}}));
+    three->tidy();
+    QCOMPARE(three->segments.size(), 3);
+
+    ConnectionLine *collinear = lineAlong(host, a, b, walk({100, 700}, {{20, 0}, {30, 0}, {0, 0}, {0, 10}}));
+    QCOMPARE(collinear->segments.at(1)->kind, int(ConnectionSegment::Middle));
+    collinear->mergeSegments();
+    QCOMPARE(collinear->points(), walk({100, 700}, {{50, 0}, {0, 10}}));
+    QCOMPARE(collinear->segments.first()->kind, int(ConnectionSegment::Middle)); // the second one's kind
+    QCOMPARE(collinear->segments.last()->kind, int(ConnectionSegment::SignalEnd));
+}
+
+// Dragging a middle segment: snapping, refusal over a block, an accepted drop
+// with its undo entry.
+void LinesTest::segmentDrag()
+{
+    TestHost host;
+    FixtureBlock *a = host.addBlock("from", {"out1"});
+    FixtureBlock *b = host.addBlock("to", {"in1"});
+    FixtureBlock *c = host.addBlock("aside", {"in2"});
+    host.place(a, QPointF(200, 100));
+    host.place(b, QPointF(600, 400));
+    host.place(c, QPointF(800, 100));
+    host.connectUndoable(&a->descriptor, a->row("out1"), &b->descriptor, b->row("in1"));
+    ConnectionLine *line =
+        host.schemeScene->connectPlugs(&a->descriptor, &b->descriptor, a->plug("out1"), b->plug("in1"));
+    QVERIFY(line && line->segments.size() >= 3);
+    const QList<QPointF> routed = line->points();
+    host.stack.clear();
+
+    ConnectionSegment *vertical = nullptr;
+    for (ConnectionSegment *s : line->segments)
+        if (!line->isEndSegment(s) && s->segmentLine().p1().x() == s->segmentLine().p2().x())
+            vertical = s;
+    QVERIFY(vertical);
+    const auto send = [&](ConnectionSegment *s, QEvent::Type type, QPointF at, QPointF down) {
+        QGraphicsSceneMouseEvent e(type);
+        e.setScenePos(at);
+        e.setButton(type == QEvent::GraphicsSceneMouseMove ? Qt::NoButton : Qt::LeftButton);
+        e.setButtons(type == QEvent::GraphicsSceneMouseRelease ? Qt::NoButton : Qt::LeftButton);
+        e.setButtonDownScenePos(Qt::LeftButton, down);
+        host.schemeScene->sendEvent(s, &e);
+    };
+    const QPointF grab = vertical->segmentLine().center();
+
+    // Over the block aside: refused, the line comes back, nothing recorded.
+    const QPointF overBlock(c->item->pos().x() + 10, grab.y());
+    send(vertical, QEvent::GraphicsSceneMousePress, grab, grab);
+    send(vertical, QEvent::GraphicsSceneMouseMove, overBlock, grab);
+    QCOMPARE(vertical->colour, int(Qt::red));
+    send(vertical, QEvent::GraphicsSceneMouseRelease, overBlock, grab);
+    QCOMPARE(line->points(), routed);
+    QCOMPARE(host.stack.count(), 0);
+    QVERIFY(!line->edited);
+
+    // Onto free space: snapped to the nearest grid line, accepted and recorded.
+    const QPointF target(grab.x() - 47, grab.y());
+    send(vertical, QEvent::GraphicsSceneMousePress, grab, grab);
+    send(vertical, QEvent::GraphicsSceneMouseMove, target, grab);
+    QCOMPARE(vertical->segmentLine().p1().x(), std::round((grab.x() - 47) / 20) * 20);
+    QCOMPARE(vertical->colour, int(Qt::green));
+    send(vertical, QEvent::GraphicsSceneMouseRelease, target, grab);
+    line = host.schemeScene->connectionLines().first();
+    QVERIFY(line->edited);
+    QVERIFY(orthogonalAndJoined(line));
+    const QList<QPointF> edited = line->points();
+    QVERIFY(edited != routed);
+    QCOMPARE(host.stack.count(), 1);
+    QCOMPARE(host.stack.text(0), QStringLiteral("Редактирование соединителя"));
+    QVERIFY(!host.pendingUndo);
+
+    // The line was routed before: undo routes it again; redo restores the edit.
+    host.stack.undo();
+    QCOMPARE(host.schemeScene->connectionLines().size(), 1);
+    QCOMPARE(host.schemeScene->connectionLines().first()->points(), routed);
+    QVERIFY(!host.schemeScene->connectionLines().first()->edited);
+    host.stack.redo();
+    QCOMPARE(host.schemeScene->connectionLines().first()->points(), edited);
+    QVERIFY(host.schemeScene->connectionLines().first()->edited);
+
+    // An edited line is left alone by tidying, and can be drawn anew with undo.
+    host.schemeScene->routePendingLines();
+    QCOMPARE(host.schemeScene->connectionLines().first()->points(), edited);
+    host.schemeScene->rerouteLineUndoable(host.schemeScene->connectionLines().first());
+    QCOMPARE(host.schemeScene->connectionLines().first()->points(), routed);
+    QCOMPARE(host.stack.text(1), QStringLiteral("Проводка соединителя"));
+    host.stack.undo();
+    QCOMPARE(host.schemeScene->connectionLines().first()->points(), edited);
+}
+
+void LinesTest::bookkeepingFollowsRegistry()
+{
+    TestHost host;
+    FixtureBlock *a = host.addBlock("a", {"out1", "out2", "in1"});
+    FixtureBlock *b = host.addBlock("b", {"in1", "in2", "out1"});
+    FixtureBlock *c = host.addBlock("c", {"in1", "out1"});
+    host.place(a, QPointF(100, 100));
+    host.place(b, QPointF(500, 300));
+    host.place(c, QPointF(300, 600));
+    const auto check = [&host] {
+        QCOMPARE(host.schemeScene->connectionLines().size(), host.drawableConnections());
+        QVERIFY(!host.anyLineCrossesABlock());
+    };
+    const auto join = [&host](FixtureBlock *s, const char *sig, FixtureBlock *r, const char *slot) {
+        s->item->connectSockets(&s->descriptor, s->row(sig), &r->descriptor, r->row(slot));
+    };
+    join(a, "out1", b, "in1");
+    join(a, "out2", b, "in2");
+    join(b, "out1", c, "in1");
+    join(c, "out1", a, "in1");
+    check();
+    QCOMPARE(host.schemeScene->connectionLines().size(), 4);
+
+    b->item->setMenuPlug(b->plug("in2"));
+    b->item->disconnectPlug();
+    check();
+    QCOMPARE(host.schemeScene->connectionLines().size(), 3);
+
+    host.schemeScene->redrawAllConnections();
+    check();
+    host.applyGridStep(10);
+    check();
+    host.schemeScene->removeAllConnections();
+    QCOMPARE(host.registry->records().size(), 3);
+    host.schemeScene->redrawAllConnections();
+    check();
+    QCOMPARE(host.schemeScene->connectionLines().size(), 3);
+}
+
+QTEST_MAIN(LinesTest)
+#include "tst_lines.moc"
