@@ -18,9 +18,21 @@ int op_assign(void* reference, void** p, uint32_t)
     VALCELL* x = ry_param(p, 1);
     if (!v || !x)
         return ry_fail(39);
-    if (!v->type || !v->type->assign)
+    TYPDESC* t = v->type;
+    if (t == x->type && !reference) {
+        // values held in the cell: what their assign slots do
+        if (t == ry_builtin(RY_T_FLOAT)) {
+            v->value.f = x->value.f;
+            return 1;
+        }
+        if (t == ry_builtin(RY_T_INT) || t == ry_builtin(RY_T_UINT) || t == ry_builtin(RY_T_BOOL)) {
+            v->value.u = x->value.u;
+            return 1;
+        }
+    }
+    if (!t || !t->assign)
         return ry_fail(32);
-    if (v->type == x->type) {
+    if (t == x->type) {
         if (!v->type->assign(v, x, 1))
             return 0;
     } else if (!ry_assign_value(x, v)) {

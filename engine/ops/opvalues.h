@@ -50,7 +50,12 @@ inline int ry_store(VALCELL* value, VALCELL* result)
     if (!result)
         return 1;
     if (result->type == value->type) {
-        result->value = value->value;
+        // copy the width the type uses: reading 8 bytes just after 4 were
+        // written stalls the store forwarding on every call
+        if (value->type == ry_builtin(RY_T_FLOAT))
+            result->value.f = value->value.f;
+        else
+            result->value.u = value->value.u;
         return 1;
     }
     return ry_assign_value(value, result);

@@ -32,8 +32,11 @@ inline bool is_end(const OPERHEADER* r)
     return reinterpret_cast<RyWord>(r->location) == RY_MARKER;
 }
 
-void between_operations()
+inline void between_operations()
 {
+    // the usual case first: nothing installed, nothing posted
+    if (!ry_state.interrupt_callback && !ry_state.pending_block.load(std::memory_order_acquire))
+        return;
     if (ry_state.in_handler || ry_state.stopping)
         return;
     if (ry_state.interrupt_callback)
@@ -232,7 +235,9 @@ int ry_array_element(void* reference, void** parameters, uint32_t)
     if (!(array->flags & RY_CELL_ARRAY) || (array->flags & RY_CELL_FREE) || !array->value.a)
         return ry_state.error_code = 60, 0;
     uint32_t i = index->value.u;
-    if (i >= ry_array_length(array->value.a) || i > RY_MAX_ARRAY)
+    // i < length, without dividing by the element size on every access
+    const ARRAY* a = array->value.a;
+    if ((uint64_t(i) + 1) * sizeof(VALCELL) > uint64_t(a->end - a->begin) || i > RY_MAX_ARRAY)
         return ry_state.error_code = 45, 0;
     *static_cast<void**>(reference) = array->value.a->begin + size_t(i) * sizeof(VALCELL);
     return 1;
@@ -246,6 +251,11 @@ int ry_init_temporaries(void* reference, void**, uint32_t count)
     for (uint32_t i = 0; i < (count >> 16); ++i, ++cell) {
         if (!(cell->flags & RY_CELL_FREE) || !cell->type)
             continue;
+        if (ry_is_held_builtin(cell->type)) {  // what their create slot does
+            cell->value.f = 0;
+            cell->flags &= uint8_t(~(RY_CELL_FREE | RY_CELL_ARRAY));
+            continue;
+        }
         VALCELL* c = cell;
         if (!cell->type->create(nullptr, &c, 1))
             return 0;
@@ -260,13 +270,22 @@ int ry_delete_temporaries(void* reference, void** parameters, uint32_t count)
     for (uint32_t i = 0; i < (count >> 16); ++i, ++cell) {
         if (ry_state.trace_verbose)
             ry_print("--deleting temporary variable");
+        if (ry_is_held_builtin(cell->type) && !(cell->flags & (RY_CELL_FREE | RY_CELL_ARRAY))) {
+            cell->flags |= RY_CELL_FREE;  // what their destroy slot does
+            continue;
+        }
         if (!ry_delete_variable(cell))
             return 0;
     }
     for (uint32_t i = 0; i < (count & RY_COUNT_MASK); ++i) {
         if (ry_state.trace_verbose)
             ry_print("--deleting named variable");
-        if (!ry_delete_variable(static_cast<VALCELL*>(parameters[i])))
+        auto* variable = static_cast<VALCELL*>(parameters[i]);
+        if (ry_is_held_builtin(variable->type) && !(variable->flags & (RY_CELL_FREE | RY_CELL_ARRAY))) {
+            variable->flags |= RY_CELL_FREE;  // what their destroy slot does
+            continue;
+        }
+        if (!ry_delete_variable(variable))
             return 0;
     }
     return 1;

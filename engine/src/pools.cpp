@@ -253,7 +253,9 @@ int ry_declare_variables(void*, void** parameters, uint32_t count, TYPDESC* type
                 return 0;
             continue;
         }
-        if (!type->create(nullptr, &cell, 1))
+        if (ry_is_held_builtin(type))
+            cell->value.f = 0;  // what their create slot does
+        else if (!type->create(nullptr, &cell, 1))
             return 0;
         cell->flags &= 0xEE;
         cell->type = type;
