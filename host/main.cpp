@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QLocale>
-#include <QPainter>
 #include <QSplashScreen>
 #include <QTranslator>
 
@@ -9,17 +8,10 @@
 static QPixmap splashPicture()
 {
     QPixmap picture(QStringLiteral(":/new/prefix/splash.png"));
-    if (!picture.isNull())
-        return picture;
-    picture = QPixmap(420, 180);
-    picture.fill(QColor(32, 48, 72));
-    QPainter p(&picture);
-    p.setPen(Qt::white);
-    QFont f = p.font();
-    f.setPointSize(28);
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("VOREL15"));
+    if (picture.isNull()) {
+        picture = QPixmap(480, 220);
+        picture.fill(QColor(32, 48, 72));
+    }
     return picture;
 }
 
