@@ -684,7 +684,7 @@ TYPDESC* compile_call(bool statement, TYPDESC* hint, const Context& ctx)
     }
     while (compile_parameter(c, ctx)) {
     }
-    if (uint32_t(c.slots) > RY_COUNT_MASK)
+    if (uint32_t(c.slots) >= RY_COUNT_MASK)  // all ones would mean "no references"
         ry_compile_fail(21);
     ++ry_state.compiled_operations;
     emit_ptr(location);
@@ -737,7 +737,7 @@ void compile_block(VALCELL* block, const Scope* parents)
     *create_count = temps << 16;
     auto variables = RyWord((vars.end - var_start) / sizeof(VALCELL));
     if (variables || temps) {
-        if (variables > RY_COUNT_MASK)
+        if (variables >= RY_COUNT_MASK)
             ry_compile_fail(21);
         emit_ptr(ry_state.error_location);
         RyWord* function = emit_ptr(reinterpret_cast<void*>(ry_delete_temporaries));

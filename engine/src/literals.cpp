@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "lines.h"
 #include "ry/engine.h"
 #include "ry/text.h"
 
@@ -48,24 +49,9 @@ bool counted(const char* line)
     return line[0] && line[0] != '`';
 }
 
-// Reads the next line (at most 1024 characters) without its line end.
-bool read_line(FILE* f, char* line, size_t size)
-{
-    if (!std::fgets(line, int(size), f))
-        return false;
-    size_t n = std::strlen(line);
-    if (n && line[n - 1] != '\n' && !std::feof(f)) {
-        int c;
-        while ((c = std::fgetc(f)) != EOF && c != '\n') {
-        }
-    }
-    ry_strip_line_end(line);
-    return true;
-}
-
 bool read_counted(FILE* f, char* line, size_t size)
 {
-    while (read_line(f, line, size))
+    while (ry_read_line(f, line, size))
         if (counted(line))
             return true;
     return false;
@@ -74,7 +60,7 @@ bool read_counted(FILE* f, char* line, size_t size)
 bool skip_raw(FILE* f, int lines, char* line, size_t size)
 {
     for (int i = 0; i < lines; ++i)
-        if (!read_line(f, line, size))
+        if (!ry_read_line(f, line, size))
             return false;
     return true;
 }
@@ -120,7 +106,7 @@ void ry_read_literal_table()
         return;
     char line[1026];
     uint32_t lines = 0;
-    while (read_line(f, line, sizeof line))
+    while (ry_read_line(f, line, sizeof line))
         if (counted(line))
             ++lines;
     uint32_t n = lines / 5;

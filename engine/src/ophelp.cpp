@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "lines.h"
 #include "ry/engine.h"
 #include "ry/text.h"
 
@@ -13,15 +14,8 @@ namespace {
 bool read_line(FILE* f, std::string& line)
 {
     char buffer[1026];
-    if (!std::fgets(buffer, sizeof buffer, f))
+    if (!ry_read_line(f, buffer, sizeof buffer))
         return false;
-    size_t n = std::strlen(buffer);
-    if (n && buffer[n - 1] != '\n' && !std::feof(f)) {
-        int c;
-        while ((c = std::fgetc(f)) != EOF && c != '\n') {
-        }
-    }
-    ry_strip_line_end(buffer);
     line = buffer;
     return true;
 }
@@ -67,16 +61,14 @@ int ry_read_operation_help(char* path)
         uint32_t n = (varcount && !tied && op->maximum) ? op->maximum : op->minimum;
         if (!op->parameters || n > ry_pardesc_count(op))
             n = op->parameters ? ry_pardesc_count(op) : 0;
-        bool ended = false, eof = false;
+        bool eof = false;
         for (uint32_t i = 0; i < 2 * n; ++i) {
             if (!read_line(f, line)) {
                 eof = true;
                 break;
             }
-            if (line.empty()) {
-                ended = true;
-                break;
-            }
+            if (line.empty())
+                break;  // the parameter lines end early
             if (line[0] == '`')
                 continue;
             PARDESC& p = op->parameters[i / 2];
@@ -87,9 +79,6 @@ int ry_read_operation_help(char* path)
         // description lines, then one line that ends the record
         std::string description;
         bool any = false, complete = false;
-        if (ended) {
-            // the empty line ended the parameters; the record goes on with its description
-        }
         while (read_line(f, line)) {
             if (!line.empty() && line[0] == '#') {
                 if (any)

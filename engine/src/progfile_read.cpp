@@ -8,6 +8,7 @@
 
 #include "progfile.h"
 #include "progfile_io.h"
+#include "lines.h"
 #include "ry/engine.h"
 #include "ry/text.h"
 
@@ -453,20 +454,6 @@ struct Reader {
     }
 };
 
-bool read_line(FILE* f, char* line, size_t size)
-{
-    if (!std::fgets(line, int(size), f))
-        return false;
-    size_t n = std::strlen(line);
-    if (n && line[n - 1] != '\n' && !std::feof(f)) {
-        int c;
-        while ((c = std::fgetc(f)) != EOF && c != '\n') {
-        }
-    }
-    ry_strip_line_end(line);
-    return true;
-}
-
 void read_names(const std::string& path)
 {
     FILE* f = std::fopen(path.c_str(), "r");
@@ -477,7 +464,7 @@ void read_names(const std::string& path)
     ARRAY& names = ry_state.variable_names;
     char* slot = names.begin;
     char line[1026];
-    while (slot < names.limit && read_line(f, line, sizeof line)) {
+    while (slot < names.limit && ry_read_line(f, line, sizeof line)) {
         std::memset(slot, 0, RY_NAME_SLOT);
         line[RY_NAME_SLOT - 1] = 0;
         std::strcpy(slot, line);
@@ -498,7 +485,7 @@ void read_texts(const std::string& path)
          c < reinterpret_cast<VALCELL*>(ry_state.constants.end); ++c) {
         if ((c->flags & RY_CELL_FREE) || c->type != ry_type(RY_T_STR) || !c->value.s)
             continue;
-        if (!read_line(f, line, sizeof line))
+        if (!ry_read_line(f, line, sizeof line))
             break;
         char* text = static_cast<char*>(std::malloc(std::strlen(line) + 1));
         if (!text)

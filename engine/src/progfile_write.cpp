@@ -198,18 +198,19 @@ int ry_write_program_file(char* path, char* source)
     }
     if (ry_state.strfile_option) {
         std::string texts;
-        ry_str_value* escaped = ry_str_new(4 * RY_STR_CAPACITY + 8);
-        if (!escaped)
-            return 0;
         for (auto* c = reinterpret_cast<VALCELL*>(ry_state.constants.begin);
              c < reinterpret_cast<VALCELL*>(ry_state.constants.end); ++c) {
             if ((c->flags & RY_CELL_FREE) || c->type != ry_type(RY_T_STR) || !c->value.s)
                 continue;
+            // an escape takes at most four characters
+            ry_str_value* escaped = ry_str_new(4 * ry_str_length(c->value.s) + 1);
+            if (!escaped)
+                return 0;
             ry_escape(escaped, c->value.s);
             texts += escaped->begin;
             texts += "\r\n";
+            ry_str_free(escaped);
         }
-        ry_str_free(escaped);
         if (!write_text_side_file(ry_side_file_name(path, ".st"), texts))
             return 0;
     }
