@@ -1,0 +1,62 @@
+// The run-only engine: runs program files for the block that owns it; its
+// output goes to the system console.
+
+#include <QCoreApplication>
+
+#include "enginebuild.h"
+#include "enginetext.h"
+#include "ry/engine.h"
+#include "stdplugin.h"
+
+namespace {
+
+SOCKETINFO rows[] = {
+    {nullptr, "RyRuntimeErrorMsgUInt", "2runtimeErrorMessage(QString,unsigned int,char**)", 0, 0, 0},
+    {nullptr, "RelayEditorMessageQString", "2programNormalMessage(QString)", 0, 0, 0},
+    {nullptr, "newSettingsProgramsDirQStringQString", "1newSettingsProgramsDir(QString,QString)", 0, 0, 0},
+    {nullptr, "IamBusyOrFreeOutQSstringQString", "2IamBusy(QString,QString,int)", 0, 1, 0},
+    {nullptr, nullptr, "1pluginBusy(QString,QString,int)", 0, 0, 0},
+};
+
+SEGINTERFACES descriptor = {"Процессор Ry", "RY_STDnc", nullptr, "Системные", nullptr, rows, 5, 0, 2, nullptr, 0,
+                            nullptr, nullptr, nullptr, nullptr, nullptr, "1stop()", nullptr, nullptr, nullptr,
+                            nullptr};
+
+char noName[] = "";
+
+// The code of a stop: the driver's notice of it is ordinary output.
+constexpr int stoppedCode = 38;
+constexpr int repeatedRunCode = 46;
+
+} // namespace
+
+SEGINTERFACES &engineDescriptor() { return descriptor; }
+
+int driverArguments(char **arguments, char *path)
+{
+    arguments[0] = noName;
+    arguments[1] = path;
+    return 2;
+}
+
+int runningState() { return 4; }
+
+void finishInitialisation(QObject *) {}
+
+void main_stdplugin::refuseWhileBusy(const QString &file)
+{
+    emit runtimeErrorMessage(tr("Повторный запуск ") + file + tr(" невозможен\n"), repeatedRunCode, nullptr);
+}
+
+QString main_stdplugin::busyText(const QString &file) const { return tr("Выполняется программа ") + file; }
+
+void main_stdplugin::engineOutput(const char *text)
+{
+    const int code = ry_state.error_code;
+    if (code != 0 && code != stoppedCode)
+        emit runtimeErrorMessage(tr("ВНИМАНИЕ! Программа ") + engineText(path.constData()) +
+                                     tr(" завершилась с ошибкой:\n"),
+                                 unsigned(code), ry_state.ext_error_messages);
+    else
+        emit programNormalMessage(engineText(text));
+}
