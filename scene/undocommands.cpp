@@ -25,6 +25,10 @@ undoChangeGrid::undoChangeGrid(SchemeHost *w, int old) : oldStep(old)
 {
     window = w;
     setText(commandText("Изменение шага сетки"));
+    if (w->schemeScene)
+        for (ConnectionLine *line : w->schemeScene->connectionLines())
+            if (line->edited)
+                editedLines.append({line->descFrom, line->plugFrom, line->descTo, line->plugTo, line->points()});
 }
 
 void undoChangeGrid::redo()
@@ -39,6 +43,11 @@ void undoChangeGrid::undo()
 {
     window->applyGridStep(oldStep);
     window->selectGridStep(oldStep);
+    MainScene *scene = window->schemeScene;
+    for (const EditedLine &e : std::as_const(editedLines)) {
+        scene->removeLine(e.sender, e.senderPlug->row(), e.receiver, e.receiverPlug->row());
+        scene->restoreLine(e.sender, e.senderPlug, e.receiver, e.receiverPlug, e.points);
+    }
 }
 
 undoShowPlug::undoShowPlug(ConnectableItem *i, const SOCKETINFO *s) : socket(s)
@@ -47,13 +56,26 @@ undoShowPlug::undoShowPlug(ConnectableItem *i, const SOCKETINFO *s) : socket(s)
     setText(commandText("Показать соединитель"));
 }
 
-void undoShowPlug::redo()
+// Showing or hiding a plug moves the plugs below it: the block's lines follow.
+static void redrawLinesOf(ConnectableItem *item)
 {
-    if (!pushing)
-        item->unhidePlug(const_cast<SOCKETINFO *>(socket), false);
+    if (item->isOnScheme())
+        item->host()->schemeScene->redrawConnections(item);
 }
 
-void undoShowPlug::undo() { item->hidePlug(const_cast<SOCKETINFO *>(socket), false); }
+void undoShowPlug::redo()
+{
+    if (pushing)
+        return;
+    item->unhidePlug(const_cast<SOCKETINFO *>(socket), false);
+    redrawLinesOf(item);
+}
+
+void undoShowPlug::undo()
+{
+    item->hidePlug(const_cast<SOCKETINFO *>(socket), false);
+    redrawLinesOf(item);
+}
 
 undoHidePlug::undoHidePlug(ConnectableItem *i, const SOCKETINFO *s) : socket(s)
 {
@@ -63,11 +85,17 @@ undoHidePlug::undoHidePlug(ConnectableItem *i, const SOCKETINFO *s) : socket(s)
 
 void undoHidePlug::redo()
 {
-    if (!pushing)
-        item->hidePlug(const_cast<SOCKETINFO *>(socket), false);
+    if (pushing)
+        return;
+    item->hidePlug(const_cast<SOCKETINFO *>(socket), false);
+    redrawLinesOf(item);
 }
 
-void undoHidePlug::undo() { item->unhidePlug(const_cast<SOCKETINFO *>(socket), false); }
+void undoHidePlug::undo()
+{
+    item->unhidePlug(const_cast<SOCKETINFO *>(socket), false);
+    redrawLinesOf(item);
+}
 
 undoLineData::undoLineData(SchemeHost *w, ConnectionLine *l)
     : line(l), senderPlug(l->plugFrom), receiverPlug(l->plugTo), sender(l->descFrom), receiver(l->descTo),

@@ -28,6 +28,16 @@ public:
     void redo() override;
     int oldStep;
     int newStep = 0;
+    // Lines shaped by hand before the change; a new grid routes them afresh,
+    // undo puts their shapes back.
+    struct EditedLine {
+        SEGINTERFACES *sender;
+        ConnectionPlug *senderPlug;
+        SEGINTERFACES *receiver;
+        ConnectionPlug *receiverPlug;
+        QList<QPointF> points;
+    };
+    QList<EditedLine> editedLines;
 };
 
 class undoShowPlug : public undoData {

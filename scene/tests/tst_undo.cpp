@@ -1,0 +1,245 @@
+// Undo and redo of scheme editing: one scripted editing walk, checked after
+// every step, undone to the start and redone to the end; and the socket selector.
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+
+#include "ioselector.h"
+#include "schemefixture.h"
+#include "undocommands.h"
+
+class UndoTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void editingWalk();
+    void socketSelector();
+    void pendingLineCommands();
+};
+
+// Everything an undo must bring back, as text.
+static QString snapshot(TestHost &host)
+{
+    QStringList parts;
+    for (const auto &b : host.blocks) {
+        QString rows;
+        for (const SOCKETINFO &r : b->rows)
+            rows += (r.flags & SocketHidden) ? QLatin1Char('h') : QLatin1Char('-');
+        parts << QStringLiteral("%1.%2 %3 %4,%5 flags %6 rows %7")
+                     .arg(QString::fromLatin1(b->descriptor.segname))
+                     .arg(b->descriptor.instance)
+                     .arg(b->item->scene() == host.schemeScene ? QStringLiteral("scheme") : QStringLiteral("collection"))
+                     .arg(b->item->pos().x())
+                     .arg(b->item->pos().y())
+                     .arg(b->descriptor.flags)
+                     .arg(rows);
+    }
+    QStringList records;
+    for (const ConnectionRecord &r : host.registry->records())
+        records << QStringLiteral("%1:%2->%3:%4")
+                       .arg(QString::fromLatin1(r.sender->segname))
+                       .arg(ConnectionRegistry::indexOfRow(r.sender, r.signal))
+                       .arg(QString::fromLatin1(r.receiver->segname))
+                       .arg(ConnectionRegistry::indexOfRow(r.receiver, r.slot));
+    records.sort();
+    QStringList lines;
+    for (ConnectionLine *line : host.schemeScene->connectionLines()) {
+        QString points;
+        for (const QPointF &p : line->points())
+            points += QStringLiteral("(%1,%2)").arg(p.x()).arg(p.y());
+        lines << points + (line->edited ? QStringLiteral(" edited") : QString());
+    }
+    lines.sort();
+    return parts.join(QLatin1Char('\n')) + QStringLiteral("\nrecords ") + records.join(QLatin1Char(' ')) +
+           QStringLiteral("\nlines ") + lines.join(QLatin1Char(' ')) + QStringLiteral("\ngrid %1").arg(host.grid);
+}
+
+static void checkPictures(TestHost &host, const char *step)
+{
+    if (host.schemeScene->connectionLines().size() != host.drawableConnections())
+        QFAIL(qPrintable(QStringLiteral("lines and connections differ after ") + QLatin1String(step)));
+    if (host.anyLineCrossesABlock())
+        QFAIL(qPrintable(QStringLiteral("a line crosses a block after ") + QLatin1String(step)));
+}
+
+static ConnectionSegment *middleSegment(ConnectionLine *line)
+{
+    for (ConnectionSegment *s : line->segments)
+        if (!line->isEndSegment(s) && s->segmentLine().p1().x() == s->segmentLine().p2().x())
+            return s;
+    return nullptr;
+}
+
+void UndoTest::editingWalk()
+{
+    TestHost host;
+    FixtureBlock *a = host.addBlock("walka", {"out1", "out2"});
+    FixtureBlock *b = host.addBlock("walkb", {"in1", "in2", "out1"});
+    FixtureBlock *c = host.addBlock("walkc", {"in1", "in2", "in3"});
+    host.collectionScene->arrangeItems();
+    const QString start = snapshot(host);
+    QStringList after;
+    const auto step = [&](const char *name) {
+        checkPictures(host, name);
+        after << snapshot(host);
+    };
+    const auto centre = [](ConnectionPlug *p) { return p->mapToScene(p->boundingRect().center()); };
+
+    QVERIFY(host.dragAndDrop(a, QPointF(5, 5), host.schemeScene, QPointF(200, 100)));
+    QVERIFY(host.dragAndDrop(b, QPointF(5, 5), host.schemeScene, QPointF(600, 400)));
+    QVERIFY(host.dragAndDrop(c, QPointF(5, 5), host.schemeScene, QPointF(1000, 100)));
+    step("placing");
+    TestHost::leftDrag(host.schemeScene, centre(a->plug("out1")), centre(b->plug("in1")));
+    TestHost::leftDrag(host.schemeScene, centre(b->plug("out1")), centre(c->plug("in1")));
+    a->item->connectSockets(&a->descriptor, a->row("out2"), &c->descriptor, c->row("in3"));
+    QCOMPARE(host.registry->records().size(), 3);
+    step("connecting");
+    c->item->setMenuPlug(c->plug("in2"));
+    c->item->hidePlug();
+    QVERIFY(c->row("in2")->flags & SocketHidden);
+    step("hiding");
+    QVERIFY(host.dragAndDrop(b, QPointF(5, 5), host.schemeScene, QPointF(600, 600)));
+    step("moving");
+
+    ConnectionLine *line = host.schemeScene->findLine(a->row("out1"), b->row("in1"));
+    QVERIFY(line);
+    ConnectionSegment *segment = middleSegment(line);
+    QVERIFY(segment);
+    const QPointF grab = segment->segmentLine().center(), to = grab - QPointF(60, 0);
+    for (auto [type, at] : {std::pair{QEvent::GraphicsSceneMousePress, grab},
+                            std::pair{QEvent::GraphicsSceneMouseMove, to},
+                            std::pair{QEvent::GraphicsSceneMouseRelease, to}}) {
+        QGraphicsSceneMouseEvent e(type);
+        e.setScenePos(at);
+        e.setButton(type == QEvent::GraphicsSceneMouseMove ? Qt::NoButton : Qt::LeftButton);
+        e.setButtons(type == QEvent::GraphicsSceneMouseRelease ? Qt::NoButton : Qt::LeftButton);
+        e.setButtonDownScenePos(Qt::LeftButton, grab);
+        host.schemeScene->sendEvent(segment, &e);
+    }
+    QVERIFY(host.schemeScene->findLine(a->row("out1"), b->row("in1"))->edited);
+    step("editing a line");
+
+    host.gridStepChosen(0);
+    QCOMPARE(host.grid, 10);
+    step("changing the grid");
+    QVERIFY(host.dragAndDrop(b, QPointF(5, 5), host.collectionScene, QPointF(10, 10)));
+    QCOMPARE(b->item->scene(), static_cast<QGraphicsScene *>(host.collectionScene));
+    QCOMPARE(host.registry->records().size(), 1);
+    QCOMPARE(host.takeSettingsToRemove(), QList<SEGINTERFACES *>{&b->descriptor});
+    step("into the collection");
+    QVERIFY(host.dragAndDrop(b, QPointF(5, 5), host.schemeScene, QPointF(500, 700)));
+    step("back on the scheme");
+
+    const QString end = snapshot(host);
+    const int entries = host.stack.count();
+    QVERIFY(entries >= 12);
+    while (host.stack.canUndo()) {
+        host.stack.undo();
+        checkPictures(host, "an undo");
+    }
+    QCOMPARE(snapshot(host), start);
+    QCOMPARE(host.shownGridStep, 20);
+    while (host.stack.canRedo()) {
+        host.stack.redo();
+        checkPictures(host, "a redo");
+    }
+    QCOMPARE(host.stack.count(), entries);
+    QCOMPARE(snapshot(host), end);
+    QCOMPARE(host.shownGridStep, 10);
+
+    // Each step of the walk comes back on its own.
+    for (int i = after.size() - 2; i >= 0; --i) {
+        while (snapshot(host) != after.at(i) && host.stack.canUndo())
+            host.stack.undo();
+        QCOMPARE(snapshot(host), after.at(i));
+    }
+}
+
+void UndoTest::socketSelector()
+{
+    TestHost host;
+    FixtureBlock *a = host.addBlock("sela", {"out1", "in3"}, 0, "Источник");
+    FixtureBlock *b = host.addBlock("selb", {"in1", "takeNumber", "in2"}, 2, "Приёмник");
+    FixtureBlock *away = host.addBlock("selc", {"in1"}, 0, "Склад");
+    host.place(a, QPointF(100, 100));
+    host.place(b, QPointF(500, 100));
+    Q_UNUSED(away);
+
+    IOselector selector(&a->descriptor, a->row("out1"), &host);
+    QCOMPARE(selector.listWidget->count(), 3);
+    QCOMPARE(selector.listWidget->item(0)->text(), QStringLiteral("  0  Источник.0 вход Вход 3"));
+    QCOMPARE(selector.listWidget->item(1)->text(), QStringLiteral("  0  Приёмник.2 вход Вход 1"));
+    QCOMPARE(selector.listWidget->item(2)->text(), QStringLiteral("  1  Приёмник.2 вход Вход 2"));
+    QCOMPARE(selector.findChild<QLabel *>(QStringLiteral("label"))->text(),
+             QStringLiteral("Подходящие входы для соединения с выходом Выход 1 объекта Источник.0"));
+    selector.listWidget->item(1)->setCheckState(Qt::Checked);
+    selector.listWidget->item(2)->setCheckState(Qt::Checked);
+    selector.accept();
+    QVERIFY(selector.applied);
+    QCOMPARE(host.stack.count(), 2);
+    QCOMPARE(host.stack.command(0)->id(), 2);
+    QCOMPARE(host.stack.text(1), QStringLiteral("Подключение нескольких сигналов"));
+    QVERIFY(host.registry->isConnectedAt(&a->descriptor, 0, &b->descriptor, 0));
+    QVERIFY(host.registry->isConnectedAt(&a->descriptor, 0, &b->descriptor, 2));
+
+    // From the slot side: the joined row is ticked; Ok applies only the difference.
+    IOselector fromSlot(&b->descriptor, b->row("in1"), &host);
+    QCOMPARE(fromSlot.listWidget->count(), 1);
+    QCOMPARE(fromSlot.listWidget->item(0)->text(), QStringLiteral("  0  Источник.0 выход Выход 1"));
+    QCOMPARE(fromSlot.listWidget->item(0)->checkState(), Qt::Checked);
+    fromSlot.accept();
+    QCOMPARE(host.stack.count(), 2);
+    fromSlot.listWidget->item(0)->setCheckState(Qt::Unchecked);
+    fromSlot.accept();
+    QCOMPARE(host.stack.count(), 3);
+    QCOMPARE(host.stack.command(2)->id(), 3);
+    QVERIFY(!host.registry->isConnectedAt(&a->descriptor, 0, &b->descriptor, 0));
+
+    // Nothing to offer: only Cancel.
+    IOselector none(&b->descriptor, b->row("takeNumber"), &host);
+    QCOMPARE(none.listWidget->count(), 0);
+    QVERIFY(none.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->isHidden());
+
+    // Through the host: the lines of the block follow, and undo takes back one pair.
+    QTimer::singleShot(0, [] {
+        auto *open = qobject_cast<IOselector *>(QApplication::activeModalWidget());
+        QVERIFY(open);
+        open->listWidget->item(1)->setCheckState(Qt::Checked);
+        open->accept();
+    });
+    host.schemeIsChanged = false;
+    host.openIOselector(&a->descriptor, a->row("out1"));
+    QVERIFY(host.schemeIsChanged);
+    QCOMPARE(host.schemeScene->connectionLines().size(), 2);
+    host.stack.undo();
+    QCOMPARE(host.registry->records().size(), 1);
+    QCOMPARE(host.schemeScene->connectionLines().size(), 1);
+}
+
+// A prepared line command is pushed once at most and dropped when replaced.
+void UndoTest::pendingLineCommands()
+{
+    TestHost host;
+    FixtureBlock *a = host.addBlock("pa", {"out1"});
+    FixtureBlock *b = host.addBlock("pb", {"in1"});
+    host.place(a, QPointF(100, 100));
+    host.place(b, QPointF(400, 300));
+    host.connectUndoable(&a->descriptor, a->row("out1"), &b->descriptor, b->row("in1"));
+    ConnectionLine *line =
+        host.schemeScene->connectPlugs(&a->descriptor, &b->descriptor, a->plug("out1"), b->plug("in1"));
+    QVERIFY(line);
+    host.stack.clear();
+    host.prepareLineEdit(line);
+    host.prepareLineEdit(line); // the first one is deleted
+    host.commitLineEdit();
+    host.commitLineEdit();
+    host.pushPendingUndo();
+    QCOMPARE(host.stack.count(), 1);
+    QVERIFY(!host.pendingUndo);
+}
+
+QTEST_MAIN(UndoTest)
+#include "tst_undo.moc"
