@@ -281,7 +281,24 @@ int op_complement(void* reference, void** p, uint32_t)
     return out.store(reference);
 }
 
-// x op y (op z ...): the further parameters' first 32 value bits as they are.
+// The value of y in x's type. The compiler passes the further parameters of
+// | and & unconverted, and a number written in the source is a float there:
+// its raw bits would make x & 255 zero, so such a value is converted.
+inline int bits_operand(const VALCELL* x, VALCELL* y, uint32_t* out)
+{
+    if (y->type == x->type) {
+        *out = y->value.u;
+        return 1;
+    }
+    VALCELL converted{};
+    converted.type = x->type;
+    if (!ry_assign_value(y, &converted))
+        return 0;
+    *out = converted.value.u;
+    return 1;
+}
+
+// x op y (op z ...)
 template <Bits Op>
 int op_bits(void* reference, void** p, uint32_t count)
 {
@@ -292,8 +309,12 @@ int op_bits(void* reference, void** p, uint32_t count)
     if (!is_integer(x))
         return ry_fail(32);
     uint32_t a = x->value.u;
-    for (int i = 1; i < n; ++i)
-        a = bits(Op, a, ry_param(p, i)->value.u);
+    for (int i = 1; i < n; ++i) {
+        uint32_t y;
+        if (!bits_operand(x, ry_param(p, i), &y))
+            return 0;
+        a = bits(Op, a, y);
+    }
     Out out(x);
     out.cell.value.u = a;
     return out.store(reference);

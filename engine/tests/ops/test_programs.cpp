@@ -1,0 +1,133 @@
+// Ry programs using the operations, compiled and run by the real ry driver:
+// what the compiler passes (conversions, infix form, results used as values)
+// together with what the operations do.
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "../check.h"
+
+namespace {
+
+std::string work;
+
+std::string run(const std::string& name, const std::string& source)
+{
+    std::ofstream(work + "/" + name + ".ry", std::ios::binary) << source;
+    std::string command = "cd '" + work + "' && '" RY_TOOL "' " + name + ".ry 2>&1";
+    FILE* p = popen(command.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0)
+        out.append(buffer, n);
+    pclose(p);
+    return out;
+}
+
+// What the program printed: after the compile statistics, up to the
+// driver's closing message; a run-time error as "error N".
+std::string printed(const std::string& transcript)
+{
+    size_t start = transcript.find("Slots left free");
+    if (start == std::string::npos)
+        return "compile failed: " + transcript;
+    start = transcript.find('\n', start) + 1;
+    size_t end = transcript.find("\nProgram finished\n", start);
+    if (end != std::string::npos)
+        return transcript.substr(start, end - start);
+    size_t error = transcript.find("\nRUN-TIME error ", start);
+    if (error == std::string::npos)
+        return "no end: " + transcript;
+    unsigned code = 0;
+    std::sscanf(transcript.c_str() + error, "\nRUN-TIME error %u", &code);
+    return transcript.substr(start, error - start) + "error " + std::to_string(code);
+}
+
+struct Program {
+    const char* name;
+    const char* source;
+    const char* expect;
+};
+
+const Program programs[] = {
+    {"logic",
+     "puts (TRUE > FALSE) (TRUE != FALSE) (<> 5 1 10) (<> 0 1 10) (<> 11 1 10);\n"
+     "puts (! FALSE) (&& TRUE TRUE FALSE) (|| FALSE FALSE TRUE);\n"
+     "int n 3; puts (n < 4) (n >= 4) (n == 3);\n"
+     "str a \"abc\"; puts (a < \"abd\") (\"ab\" < a);\n",
+     "FALSE TRUE FALSE TRUE TRUE \nTRUE FALSE TRUE \nTRUE FALSE TRUE \nTRUE TRUE \n"},
+    {"data",
+     "int x, y; x = (y = 5); puts x y;\n"
+     "int a[3]; data a 3 1 2; sort a; puts a[0] a[1] a[2] (sizeof a) (sizeof-1 a);\n"
+     "sort a TRUE; puts a[0] a[1] a[2];\n"
+     "str s[3]; data s \"b\" \"a\" \"c\"; sort s; puts s[0] s[1] s[2];\n"
+     "clear s; puts (length s[0]) (length s[2]);\n"
+     "float f 3.14159; puts f; floatstyle 4; puts f; floatstyle 2 FALSE; puts f; floatstyle 2 TRUE;\n"
+     "puts (length (date)) (length (time 46));\n",
+     "5 5 \n1 2 3 3 2 \n3 2 1 \na b c \n0 0 \n3.14 \n3.1416 \n3.14E+00 \n10 8 \n"},
+    {"data_too_many", "int a[3]; data a 1 2 3 4; puts a[2];\n", "error 45"},
+    {"compare_blocks", "block b {}; block c {}; puts (b == c);\n", "error 32"},
+    {"integer",
+     "int m 2147483647, k 65536, x 5, y, z, s -7; uint u 5;\n"
+     "puts (m + 1) (k * k) (s / 2) (s % 2) (- u);\n"
+     "y = (x ++); z = (++ x); puts y z x;\n"
+     "int minus -1, one 1, seven 7; puts (minus >> 1) (one << 33) (| one 2 4) (& seven 6 4) (x & 255);\n"
+     "puts (hex 255) (hex 255 4) (hex 4660 2) (bin 5) (oct 8) (torgb 255 128 1);\n"
+     "int v[2]; data v 10 20; norm v 3 2; puts v[0] v[1];\n"
+     "x += 3; x -= 1; x *= 2; x /= 3; puts x;\n"
+     "uint r; r = (random 100 10); puts (<> r 100 109);\n",
+     "-2147483648 0 -3 -1 0 \n5 7 7 \n2147483647 2 7 4 7 \nff 00ff 34 101 10 16744449 \n6 13 \n6 \nFALSE \n"},
+    {"divide_by_zero", "int a 8, b 0; puts \"before\"; puts (/ a 2 b);\n", "before \nerror 35"},
+    {"text_arithmetic", "str s \"a\"; s += \"b\";\n", "error 32"},
+    {"math",
+     "floatstyle 6;\n"
+     "puts (arcsin 1.0) (^^ -8 3) (^^ 0 0) (sqrt 0) (limiter 0 10) (sinusoid 2 1 (PI / 2) 0);\n"
+     "puts (floor -2.5) (ceil -2.5) (floor 1e10);\n"
+     "int e; float i; puts (frexp 8 e) e (*2^ 0.5 4.9) (fraction -2.75 i) i;\n"
+     "puts ((sign 0) == 0) (min 1 2) (max 1 2) (rad 180) (grad PI) (sqrt2 3 4);\n",
+     "1.570796 -512.000000 1.000000 0.000000 5.000000 2.000000 \n-3 -2 -2147483648 \n"
+     "0.500000 4 8.000000 -0.750000 -2.000000 \nTRUE 1.000000 2.000000 3.141593 180.000000 5.000000 \n"},
+    {"math_domain", "puts (sqrt -1);\n", "error 39"},
+    {"math_cotan", "puts (cotan 0);\n", "error 35"},
+    {"math_arctan2", "puts (arctan2 1 0);\n", "error 35"},
+    {"strings",
+     "puts (upr \"abc\") (lowr \"ABC\") (concat \"a\" \"b\" \"c\") (length \"hello\");\n"
+     "puts (substr \"abcdef\" 2) (substr \"abcdef\" 2 3) (substr \"abc\" 1 10) (length (substr \"abc\" 7));\n"
+     "puts (char \"abc\" 1) (char \"abc\" 5) (word \"hello world\" 6) (word \"hello world\" 2) (ascii 72 105) (ascii 321);\n"
+     "str s \"abcdef\"; insubs s \"XYZ\" 4; puts s;\n"
+     "stdout \"a\" \"b\"; puts \"\";\n"
+     "str long \"0123456789\"; uint i; loop { long = (concat long long); } 7 i; puts (length long);\n",
+     "ABC abc abc 5 \nc cde bc 0 \n98 0 world llo Hi A \nabcdXY \nab \n1024 \n"},
+    {"files",
+     "fileputs \"lines.txt\" \"one\" \"two\"; fileputs \"lines.txt\" \"three\";\n"
+     "str l[4]; filereads \"lines.txt\" l; puts l[0] (length l[1]);\n"
+     "fileputs \"more.txt\" \"x\\n\"; fileputs \"more.txt\" \"y\"; filereads \"more.txt\" l; puts l[0] l[1];\n",
+     // each line goes in at the element's position, which the first read left at its end
+     "one two three  0 \none two three x  y  \n"},
+    // the system's text (its wording is the C library's) and a line end come first
+    {"missing_file", "str l[2]; filereads \"no-such-file.txt\" l;\n", "*\nerror 78"},
+};
+
+} // namespace
+
+int main()
+{
+    char dir[] = "/tmp/ryopsXXXXXX";
+    if (!mkdtemp(dir))
+        return 1;
+    work = dir;
+    for (const Program& p : programs) {
+        SECTION(p.name);
+        std::string out = printed(run(p.name, p.source));
+        if (p.expect[0] == '*') {  // "*tail": some text, then the tail
+            std::string tail = p.expect + 1;
+            CHECK(out.size() > tail.size() + 1 && out.compare(out.size() - tail.size(), tail.size(), tail) == 0);
+        } else {
+            CHECK_STR(out, p.expect);
+        }
+    }
+    std::system(("rm -rf '" + work + "'").c_str());
+    return check::summary();
+}
