@@ -399,11 +399,12 @@ struct Reader {
                     valid = static_cast<char*>(bytes.data)[length - 1] == 0;
                 if (type == ry_type(RY_T_BLOCK)) {
                     auto* b = static_cast<uint8_t*>(bytes.data);
-                    uint32_t w0 = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-                    uint32_t w1 = length == 12 ? (uint32_t(b[4]) | uint32_t(b[5]) << 8 | uint32_t(b[6]) << 16 |
-                                                  uint32_t(b[7]) << 24)
-                                               : 0;
-                    valid = length == 12 && ((w0 == 0 && w1 == 0xFFFFFFFF) || is_head(w0));
+                    auto le = [b](int at) {
+                        return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
+                               uint32_t(b[at + 3]) << 24;
+                    };
+                    // the empty block, or the head of a block of the code page
+                    valid = length == 12 && ((le(0) == 0 && le(4) == 0xFFFFFFFF) || is_head(le(0)));
                 }
                 if (!valid) {
                     std::free(bytes.data);

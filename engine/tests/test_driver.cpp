@@ -75,6 +75,8 @@ int main()
     compare("source_name", ry + " notes.txt");
     compare("missing_source", ry + " missing.ry");
     compare("alias", ry + " alias.ry");
+    compare("traced", ry + " -trace traced.ry");
+    compare("runonly_nothing", ryrun + " notes.txt");
     compare("usage", ry);
     compare("runonly_usage", ryrun);
     compare("ops_head", ry + " -ops | head -n 8");
