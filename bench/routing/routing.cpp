@@ -1,6 +1,7 @@
 // Routes and draws every line of a generated scheme on the scheme scene
 // (offscreen): blocks in a grid, each joined to two blocks nearby.
-// usage: bench_routing [blocks ...]   prints blocks, lines, unrouted and seconds
+// usage: bench_routing [blocks ...]   prints blocks, lines, unrouted and seconds;
+// with VOREL_BENCH_PICTURE=file%1.png it saves a picture of each scheme.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -42,6 +43,13 @@ static void run(int blocks)
     const int lines = int(host.schemeScene->connectionLines().size());
     std::printf("%d blocks, %d lines, %d unrouted, %.3f s\n", blocks, int(host.registry->records().size()),
                 int(host.registry->records().size()) - lines, seconds);
+    // A picture of the scheme's top left corner, to look at the lines.
+    const QString picture = qEnvironmentVariable("VOREL_BENCH_PICTURE");
+    if (!picture.isEmpty()) {
+        host.schemeView.resize(1200, 800);
+        host.schemeView.centerOn(700, 500);
+        host.schemeView.grab().save(picture.arg(blocks));
+    }
 }
 
 int main(int argc, char **argv)
