@@ -143,8 +143,10 @@ int op_scale2(void* reference, void** p, uint32_t)
     if (!ry_all_given(p, 2))
         return ry_fail(39);
     double n = std::trunc(arg(p, 1));
+    if (std::isnan(n))
+        return put(reference, n);
     // beyond these exponents every double over- or underflows anyway
-    int k = std::isnan(n) ? 0 : n > 100000 ? 100000 : n < -100000 ? -100000 : int(n);
+    int k = n > 100000 ? 100000 : n < -100000 ? -100000 : int(n);
     return put(reference, std::ldexp(arg(p, 0), k));
 }
 

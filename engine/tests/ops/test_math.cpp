@@ -35,7 +35,8 @@ void test_values()
         {"log", {0}, NAN, 39},            {"log", {-1}, NAN, 39},
         {"log", {std::exp(2.0)}, 2, 0},   {"log10", {1000}, 3, 0},
         {"log10", {0}, NAN, 39},          {"*2^", {0.5, 4.9}, 8, 0},
-        {"*2^", {3, -1.5}, 1.5, 0},       {"sign", {5}, 1, 0},
+        {"*2^", {3, -1.5}, 1.5, 0},       {"*2^", {1, 1e10}, HUGE_VAL, 0},
+        {"sign", {5}, 1, 0},
         {"sign", {-0.1}, -1, 0},          {"min", {1, 2}, 1, 0},
         {"min", {3, 2}, 2, 0},            {"max", {1, 2}, 2, 0},
         {"max", {3, 2}, 3, 0},            {"limiter", {0, 10}, 5, 0},
@@ -60,7 +61,7 @@ void test_values()
                 CHECK(r->value.f == 12345);  // checks come before storing
         } else {
             CHECK(ok);
-            CHECK(std::fabs(r->value.f - c.expect) < 1e-12);
+            CHECK(r->value.f == c.expect || std::fabs(r->value.f - c.expect) < 1e-12);
         }
     }
 }
