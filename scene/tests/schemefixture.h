@@ -177,25 +177,47 @@ public:
         return accepted;
     }
 
+    // Enter, then drop, as the platform's drag loop delivers them.
     static bool drop(DragDropScene *target, const QMimeData *data, QPointF at)
     {
-        QGraphicsSceneDragDropEvent enter(QEvent::GraphicsSceneDragEnter);
-        enter.setMimeData(data);
-        enter.setScenePos(at);
-        enter.setPossibleActions(Qt::MoveAction);
-        enter.setProposedAction(Qt::MoveAction);
-        enter.setAccepted(false);
-        QCoreApplication::sendEvent(target, &enter);
-        if (!enter.isAccepted())
-            return false;
-        QGraphicsSceneDragDropEvent dropped(QEvent::GraphicsSceneDrop);
-        dropped.setMimeData(data);
-        dropped.setScenePos(at);
-        dropped.setPossibleActions(Qt::MoveAction);
-        dropped.setProposedAction(Qt::MoveAction);
-        dropped.setAccepted(false);
-        QCoreApplication::sendEvent(target, &dropped);
-        return dropped.isAccepted();
+        for (QEvent::Type type : {QEvent::GraphicsSceneDragEnter, QEvent::GraphicsSceneDrop}) {
+            QGraphicsSceneDragDropEvent event(type);
+            event.setMimeData(data);
+            event.setScenePos(at);
+            event.setPossibleActions(Qt::MoveAction);
+            event.setProposedAction(Qt::MoveAction);
+            event.setAccepted(false);
+            QCoreApplication::sendEvent(target, &event);
+            if (!event.isAccepted())
+                return false;
+        }
+        return true;
+    }
+
+    // One left-button event sent straight to a line segment.
+    void segmentEvent(ConnectionSegment *segment, QEvent::Type type, QPointF at, QPointF down)
+    {
+        QGraphicsSceneMouseEvent e(type);
+        e.setScenePos(at);
+        e.setButton(type == QEvent::GraphicsSceneMouseMove ? Qt::NoButton : Qt::LeftButton);
+        e.setButtons(type == QEvent::GraphicsSceneMouseRelease ? Qt::NoButton : Qt::LeftButton);
+        e.setButtonDownScenePos(Qt::LeftButton, down);
+        schemeScene->sendEvent(segment, &e);
+    }
+
+    void dragSegment(ConnectionSegment *segment, QPointF from, QPointF to)
+    {
+        segmentEvent(segment, QEvent::GraphicsSceneMousePress, from, from);
+        segmentEvent(segment, QEvent::GraphicsSceneMouseMove, to, from);
+        segmentEvent(segment, QEvent::GraphicsSceneMouseRelease, to, from);
+    }
+
+    // Joins a signal row to a slot row, undoably, and draws the line.
+    ConnectionLine *joinAndDraw(FixtureBlock *sender, const char *signal, FixtureBlock *receiver, const char *slot)
+    {
+        connectUndoable(&sender->descriptor, sender->row(signal), &receiver->descriptor, receiver->row(slot));
+        return schemeScene->connectPlugs(&sender->descriptor, &receiver->descriptor, sender->plug(signal),
+                                         receiver->plug(slot));
     }
 
     // One mouse event sent to a scene as a view would send it.

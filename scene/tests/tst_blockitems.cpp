@@ -2,6 +2,7 @@
 // items, synthetic drops and synthetic mouse events.
 
 #include <QFontMetrics>
+#include <QMovie>
 #include <QtTest>
 
 #include "messages.h"
@@ -23,6 +24,7 @@ private slots:
     void toolTipListsConnections();
     void gridDots();
     void renameCountsHiddenPlugs();
+    void busyAnimation();
 };
 
 static QRect nameBox(const QString &text)
@@ -305,6 +307,21 @@ void BlockItemsTest::renameCountsHiddenPlugs()
     b->item->setMenuPlug(b->plug("out3"));
     QMetaObject::invokeMethod(b->item, "renamePlug");
     QCOMPARE(host.editedSettings, QStringList{QStringLiteral("Блок.1/KeySignal.2")});
+}
+
+void BlockItemsTest::busyAnimation()
+{
+    TestHost host;
+    FixtureBlock *b = host.addBlock("busy", {"in1"});
+    QMovie movie(QStringLiteral(":/new/prefix1/anim-1-color.gif"));
+    QVERIFY(movie.isValid());
+    QCOMPARE(movie.frameCount(), 9);
+    QVERIFY(movie.jumpToFrame(0));
+    QCOMPARE(movie.currentPixmap().size(), QSize(32, 32));
+    QMetaObject::invokeMethod(b->item, "jobAinimation", Q_ARG(bool, true), Q_ARG(bool, true));
+    QCOMPARE(b->item->findChild<QMovie *>()->state(), QMovie::Running);
+    QMetaObject::invokeMethod(b->item, "jobAinimation", Q_ARG(bool, false), Q_ARG(bool, true));
+    QCOMPARE(b->item->findChild<QMovie *>()->state(), QMovie::NotRunning);
 }
 
 QTEST_MAIN(BlockItemsTest)

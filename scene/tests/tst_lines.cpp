@@ -185,9 +185,7 @@ void LinesTest::crossingTests()
     QVERIFY(ConnectionLine::lineCrossesRect(QLineF(r.center().x(), r.top() - 50, r.center().x(), r.top() + 1), r, 20));
     QVERIFY(!ConnectionLine::lineCrossesRect(QLineF(r.left() - 50, r.top(), r.right() + 50, r.top()), r, 20));
 
-    host.connectUndoable(&a->descriptor, a->row("out1"), &b->descriptor, b->row("in1"));
-    ConnectionLine *line =
-        host.schemeScene->connectPlugs(&a->descriptor, &b->descriptor, a->plug("out1"), b->plug("in1"));
+    ConnectionLine *line = host.joinAndDraw(a, "out1", b, "in1");
     QVERIFY(line);
     // Its end segments touch their own blocks at the plug points and cross nothing.
     QVERIFY(!line->crossesBlock(a->item));
@@ -260,9 +258,7 @@ void LinesTest::segmentDrag()
     host.place(a, QPointF(200, 100));
     host.place(b, QPointF(600, 400));
     host.place(c, QPointF(800, 100));
-    host.connectUndoable(&a->descriptor, a->row("out1"), &b->descriptor, b->row("in1"));
-    ConnectionLine *line =
-        host.schemeScene->connectPlugs(&a->descriptor, &b->descriptor, a->plug("out1"), b->plug("in1"));
+    ConnectionLine *line = host.joinAndDraw(a, "out1", b, "in1");
     QVERIFY(line && line->segments.size() >= 3);
     const QList<QPointF> routed = line->points();
     host.stack.clear();
@@ -272,13 +268,8 @@ void LinesTest::segmentDrag()
         if (!line->isEndSegment(s) && s->segmentLine().p1().x() == s->segmentLine().p2().x())
             vertical = s;
     QVERIFY(vertical);
-    const auto send = [&](ConnectionSegment *s, QEvent::Type type, QPointF at, QPointF down) {
-        QGraphicsSceneMouseEvent e(type);
-        e.setScenePos(at);
-        e.setButton(type == QEvent::GraphicsSceneMouseMove ? Qt::NoButton : Qt::LeftButton);
-        e.setButtons(type == QEvent::GraphicsSceneMouseRelease ? Qt::NoButton : Qt::LeftButton);
-        e.setButtonDownScenePos(Qt::LeftButton, down);
-        host.schemeScene->sendEvent(s, &e);
+    const auto send = [&host](ConnectionSegment *s, QEvent::Type type, QPointF at, QPointF down) {
+        host.segmentEvent(s, type, at, down);
     };
     const QPointF grab = vertical->segmentLine().center();
 

@@ -109,16 +109,7 @@ void UndoTest::editingWalk()
     ConnectionSegment *segment = middleSegment(line);
     QVERIFY(segment);
     const QPointF grab = segment->segmentLine().center(), to = grab - QPointF(60, 0);
-    for (auto [type, at] : {std::pair{QEvent::GraphicsSceneMousePress, grab},
-                            std::pair{QEvent::GraphicsSceneMouseMove, to},
-                            std::pair{QEvent::GraphicsSceneMouseRelease, to}}) {
-        QGraphicsSceneMouseEvent e(type);
-        e.setScenePos(at);
-        e.setButton(type == QEvent::GraphicsSceneMouseMove ? Qt::NoButton : Qt::LeftButton);
-        e.setButtons(type == QEvent::GraphicsSceneMouseRelease ? Qt::NoButton : Qt::LeftButton);
-        e.setButtonDownScenePos(Qt::LeftButton, grab);
-        host.schemeScene->sendEvent(segment, &e);
-    }
+    host.dragSegment(segment, grab, to);
     QVERIFY(host.schemeScene->findLine(a->row("out1"), b->row("in1"))->edited);
     step("editing a line");
 
@@ -227,9 +218,7 @@ void UndoTest::pendingLineCommands()
     FixtureBlock *b = host.addBlock("pb", {"in1"});
     host.place(a, QPointF(100, 100));
     host.place(b, QPointF(400, 300));
-    host.connectUndoable(&a->descriptor, a->row("out1"), &b->descriptor, b->row("in1"));
-    ConnectionLine *line =
-        host.schemeScene->connectPlugs(&a->descriptor, &b->descriptor, a->plug("out1"), b->plug("in1"));
+    ConnectionLine *line = host.joinAndDraw(a, "out1", b, "in1");
     QVERIFY(line);
     host.stack.clear();
     host.prepareLineEdit(line);
