@@ -1,18 +1,33 @@
 // Shutdown: ask who can object, switch the scheme off, stop every plug-in,
-// wait for their reports, keep the window places, end.
+// wait for their reports, keep the window places, leave the event loop.
 
 #include <QCloseEvent>
-#include <cstdio>
-#include <cstdlib>
+#include <QCoreApplication>
+#include <QTimer>
 
 #include "mainwindow.h"
+#include "messages.h"
 #include "variantsettings.h"
+
+namespace {
+
+// How long the plug-ins may take to report that they have stopped.
+int stopTimeLimitMs()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("VOREL15_STOP_TIMEOUT_MS", &ok);
+    return ok && ms > 0 ? ms : 10000;
+}
+
+} // namespace
+
+bool MainWindow::canExit() { return confirmCloseScheme(); }
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     event->ignore();
-    if (stopping)
-        return; // every plug-in was told to stop already; their reports end the process
+    if (stopping || ended)
+        return; // already stopping: the reports or the time limit end the program
     for (SEGINTERFACES *d : std::as_const(*allInterfaces)) {
         if ((d->flags & PanelWidgetBlock) || !d->object)
             continue;
@@ -21,39 +36,58 @@ void MainWindow::closeEvent(QCloseEvent *event)
             !agrees)
             return;
     }
-    if (stopCount == 0) {
+    if (stopCount <= 0) {
         shutDown();
         return;
     }
     stopping = true;
     on_schemeRunHold_toggled(false);
-    removeAllBlocksFromScheme();
+    schemeScene->removeAllConnectableItems();
+    QTimer::singleShot(stopTimeLimitMs(), this, &MainWindow::stopTimedOut);
     emit stop();
 }
 
 void MainWindow::pluginDead(SEGINTERFACES *)
 {
-    if (--stopCount <= 0 && stopping)
+    if (stopCount > 0)
+        --stopCount;
+    if (stopping && stopCount == 0)
         shutDown();
 }
 
-void MainWindow::removeAllBlocksFromScheme()
+void MainWindow::stopTimedOut()
 {
-    if (schemeScene)
-        schemeScene->removeAllConnectableItems();
+    if (ended)
+        return;
+    showMessage(MessageKind::Warning, this, tr("ВНИМАНИЕ!"),
+                tr("Не все модули завершили работу за отведённое время.\nПрограмма будет закрыта."));
+    shutDown();
+}
+
+// Every settings object with changes not yet on disk, the parked own settings
+// of blocks on a scheme included.
+void MainWindow::writePendingSettings()
+{
+    for (SEGINTERFACES *d : std::as_const(*allInterfaces)) {
+        if (d->settings && d->settings->isChanged())
+            d->settings->syncSettings();
+        auto *block = d->object ? static_cast<PluginInterface *>(d->object->qt_metacast(VOREL_PLUGIN_IID)) : nullptr;
+        auto *own = block ? qobject_cast<VariantSettings *>(block->homeSettings) : nullptr;
+        if (own && own->isChanged())
+            own->syncSettings();
+    }
 }
 
 void MainWindow::shutDown()
 {
-    removeAllBlocksFromScheme();
-    writeViewFileOnExit();
+    if (ended)
+        return;
+    ended = true;
+    schemeScene->removeAllConnectableItems();
+    writeGeometryFile(ui.openedScheme->text());
     for (SEGINTERFACES *d : std::as_const(*allInterfaces))
         if (!(d->segname && qstrcmp(d->segname, "RY_DBG") == 0))
             saveWindowGeometry(d);
-    // The process ends without running destructors: write what is still pending.
-    for (SEGINTERFACES *d : std::as_const(*allInterfaces))
-        if (d->settings && d->settings->isChanged())
-            d->settings->syncSettings();
-    std::fflush(nullptr);
-    std::exit(0);
+    writePendingSettings();
+    QCoreApplication::exit(0);
 }
