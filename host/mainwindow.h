@@ -15,6 +15,7 @@
 #include "mainwindow_form.h"
 #include "plugincontract.h"
 #include "schemehost.h"
+#include "schemefile.h"
 
 class QGraphicsScene;
 class QSplashScreen;
@@ -94,6 +95,25 @@ public:
     void applyGridStep(int step);
     QTransform viewTransform() const { return viewMatrix; }
 
+    // scheme files, views and per-scheme settings
+    bool writeSchemeFile(const QString &name);
+    QByteArray schemeDocument() const;
+    bool createSchemeDir(const QString &name);
+    SchemeReadResult readSchemeFile(const QString &name);
+    void writeGeometryFile(const QString &name);
+    void readGeometryFile(const QString &name);
+    bool isUnnamedScheme(const QString &name) const;
+    void bindSchemeSettings(QString scheme, SEGINTERFACES *descriptor) override;
+    void unbindSchemeSettings(SEGINTERFACES *descriptor, bool removeFile) override;
+    void bindSchemeInstances(const QString &scheme, bool keepValues = false);
+    void removeUnusedSchemeSettings();
+    // scheme management
+    bool confirmCloseScheme();
+    bool closeSchemeWithConfirm();
+    void resetToEmptyScheme();
+    bool saveSchemeAs();
+    bool saveUnderName(const QString &name);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -148,6 +168,15 @@ public slots:
     void timeChecker(qint64 stamp);
     void runMenuSlot();
     bool canExit();
+    void loadSchemesCombo(QString);
+    void loadSchemesCombo();
+    bool loadMainScene(QString name);
+    void on_testLoad_clicked();
+    bool on_saveScheme_clicked();
+    void on_saveSchemeAs_clicked();
+    void checkAndSave(QString name);
+    void on_clearScheme_clicked();
+    void on_deleteScheme_clicked();
     void _timeChecker();
     void sceneViewportChange(int);
     void schemeChanged() { schemeChanged(true); }
@@ -187,8 +216,11 @@ private:
     void joinBusyReports(SEGINTERFACES *tool);
     void closeEvent(QCloseEvent *event) override;
     void shutDown();
-    void writeViewFileOnExit();
-    void removeAllBlocksFromScheme();
+    void bindToScheme(const QString &scheme, SEGINTERFACES *descriptor, bool keepValues);
+    void nameScheme(const QString &name);
+    void rememberLastScheme(const QString &name);
+    void stopTimedOut();
+    void writePendingSettings();
 
     QApplication *application;
     QFileSystemWatcher watcher;
@@ -206,6 +238,7 @@ private:
     SEGINTERFACES *runOwner = nullptr;
     int stopCount = 0;
     bool stopping = false;
+    bool ended = false;
     bool runAfterLoad = false;
     int busyCount = 0;
     int compileTimeLimitMs = 120000;

@@ -45,6 +45,7 @@ MainWindow::MainWindow(QApplication *app, QObject *splash, QWidget *parent)
     stopCount = 0;
     ui.graphicsView->viewport()->installEventFilter(this);
     connect(ui.schemesCombo, &QComboBox::currentTextChanged, this, &MainWindow::on_schemesCombo_currentIndexChanged);
+    connect(&watcher, &QFileSystemWatcher::directoryChanged, this, qOverload<QString>(&MainWindow::loadSchemesCombo));
     schemeScene = new MainScene(this, 0, 0, 65536, 65536, gridX, gridY);
     schemeScene->setParent(this);
     ui.graphicsView->setScene(schemeScene);
@@ -151,7 +152,23 @@ QString MainWindow::currentGroupName() const { return ui.groupTabs->tabText(ui.g
 void MainWindow::started()
 {
     if (!userMode) {
-        show();
         emit normalModeStarted();
+        show();
     }
+    schemeChanged(false);
+    if (isUnnamedScheme(currentSchemeName)) {
+        if (userMode) {
+            showMessage(MessageKind::Critical, this, tr("Системная ошибка!"),
+                        tr("Без последней загруженной схемы работа невозможна."));
+            close();
+            return;
+        }
+        nameScheme(tr("Нет имени"));
+    } else {
+        loadMainScene(currentSchemeName);
+    }
+    if (!userMode)
+        schemeScene->redrawAllLines();
+    schemeChanged(false);
+    schemeScene->setProperty("viewChanged", false);
 }
