@@ -120,23 +120,18 @@ int op_loop(void*, void** p, uint32_t count)
             --remaining;
         }
         ry_exec_block(body);
-        if (counter && !step) {
-            // the usual step of 1, without copying the counter cell: a wide
-            // read of the 4 bytes just written stalls on every iteration
+        if (counter && (!step || step->type == counter->type)) {
+            // a step of 1, or one of the counter's own type, without copying
+            // the counter cell: a wide read of the 4 bytes just written
+            // stalls on every iteration
             if (counter->type == ry_type(RY_T_FLOAT))
-                counter->value.f += 1.0;
+                counter->value.f += step ? step->value.f : 1.0;
             else
-                counter->value.u += 1;
+                counter->value.u += step ? step->value.u : 1;
         } else if (counter) {
             VALCELL increment = *counter;
-            if (step) {
-                if (!ry_assign_value(step, &increment))
-                    return 0;
-            } else if (counter->type == ry_type(RY_T_FLOAT)) {
-                increment.value.f = 1.0;
-            } else {
-                increment.value.u = 1;
-            }
+            if (!ry_assign_value(step, &increment))
+                return 0;
             if (!add_step(counter, &increment))
                 return 0;
         }

@@ -49,12 +49,43 @@ inline bool is_zero(const VALCELL* c, Kind k)
     return k == K_FLOAT ? c->value.f == 0.0 : c->value.u == 0;
 }
 
-// A value of the first parameter's type, stored into the result at the end.
-struct Out {
+// A value of the first parameter's type x into the result cell: in place
+// when the result has that type (the usual case), else converted.
+[[gnu::noinline]] int put_converted(void* reference, const VALCELL* x, RyValue value)
+{
     VALCELL cell{};
-    explicit Out(const VALCELL* like) { cell.type = like->type; }
-    int store(void* reference) { return ry_store(&cell, ry_result(reference)); }
-};
+    cell.type = x->type;
+    cell.value = value;
+    return ry_assign_value(&cell, ry_result(reference));
+}
+
+inline int put_word(void* reference, const VALCELL* x, uint32_t word)
+{
+    VALCELL* r = ry_result(reference);
+    if (!r)
+        return 1;
+    if (r->type == x->type) {
+        r->value.u = word;
+        return 1;
+    }
+    RyValue v{};
+    v.u = word;
+    return put_converted(reference, x, v);
+}
+
+inline int put_double(void* reference, const VALCELL* x, double d)
+{
+    VALCELL* r = ry_result(reference);
+    if (!r)
+        return 1;
+    if (r->type == x->type) {
+        r->value.f = d;
+        return 1;
+    }
+    RyValue v{};
+    v.f = d;
+    return put_converted(reference, x, v);
+}
 
 // The sum (from 0) or the product (from 1) of all parameters; a float takes
 // single rounding after every step.
@@ -65,27 +96,23 @@ int op_fold(void* reference, void** p, uint32_t count)
     if (!ry_all_given(p, n))
         return ry_fail(39);
     VALCELL* x = ry_param(p, 0);
-    Out out(x);
     switch (kind_of(x)) {
     case K_INT:
     case K_UINT: {
         uint32_t a = Product ? 1 : 0;
         for (int i = 0; i < n; ++i)
             a = Product ? a * ry_param(p, i)->value.u : a + ry_param(p, i)->value.u;
-        out.cell.value.u = a;
-        break;
+        return put_word(reference, x, a);
     }
     case K_FLOAT: {
         double a = Product ? 1 : 0;
         for (int i = 0; i < n; ++i)
             a = single(Product ? a * ry_param(p, i)->value.f : a + ry_param(p, i)->value.f);
-        out.cell.value.f = a;
-        break;
+        return put_double(reference, x, a);
     }
     default:
         return ry_fail(32);
     }
-    return out.store(reference);
 }
 
 int op_subtract(void* reference, void** p, uint32_t count)
@@ -94,7 +121,6 @@ int op_subtract(void* reference, void** p, uint32_t count)
     if (!ry_all_given(p, n))
         return ry_fail(39);
     VALCELL* x = ry_param(p, 0);
-    Out out(x);
     switch (kind_of(x)) {
     case K_INT:
     case K_UINT: {
@@ -105,8 +131,7 @@ int op_subtract(void* reference, void** p, uint32_t count)
             for (int i = 1; i < n; ++i)
                 d -= ry_param(p, i)->value.u;
         }
-        out.cell.value.u = d;
-        break;
+        return put_word(reference, x, d);
     }
     case K_FLOAT: {
         double d = x->value.f;
@@ -116,13 +141,11 @@ int op_subtract(void* reference, void** p, uint32_t count)
             for (int i = 1; i < n; ++i)
                 d -= ry_param(p, i)->value.f;
         }
-        out.cell.value.f = d;
-        break;
+        return put_double(reference, x, d);
     }
     default:
         return ry_fail(32);
     }
-    return out.store(reference);
 }
 
 int op_divide(void* reference, void** p, uint32_t count)
@@ -137,19 +160,16 @@ int op_divide(void* reference, void** p, uint32_t count)
     for (int i = 1; i < n; ++i)
         if (is_zero(ry_param(p, i), k))
             return ry_fail(35);
-    Out out(x);
     if (k == K_FLOAT) {
         double q = x->value.f;
         for (int i = 1; i < n; ++i)
             q /= ry_param(p, i)->value.f;
-        out.cell.value.f = q;
-    } else {
-        uint32_t q = x->value.u;
-        for (int i = 1; i < n; ++i)
-            q = k == K_INT ? int_div(q, ry_param(p, i)->value.u) : q / ry_param(p, i)->value.u;
-        out.cell.value.u = q;
+        return put_double(reference, x, q);
     }
-    return out.store(reference);
+    uint32_t q = x->value.u;
+    for (int i = 1; i < n; ++i)
+        q = k == K_INT ? int_div(q, ry_param(p, i)->value.u) : q / ry_param(p, i)->value.u;
+    return put_word(reference, x, q);
 }
 
 int op_remainder(void* reference, void** p, uint32_t)
@@ -163,9 +183,7 @@ int op_remainder(void* reference, void** p, uint32_t)
         return ry_fail(32);
     if (y->value.u == 0)
         return ry_fail(35);
-    Out out(x);
-    out.cell.value.u = k == K_INT ? int_rem(x->value.u, y->value.u) : x->value.u % y->value.u;
-    return out.store(reference);
+    return put_word(reference, x, k == K_INT ? int_rem(x->value.u, y->value.u) : x->value.u % y->value.u);
 }
 
 // --- compound assignments: v becomes v op x, a result receives v ---
@@ -229,21 +247,16 @@ int op_abs(void* reference, void** p, uint32_t)
     VALCELL* x = ry_param(p, 0);
     if (!x)
         return ry_fail(39);
-    Out out(x);
     switch (kind_of(x)) {
     case K_INT:
-        out.cell.value.u = x->value.i < 0 ? 0u - x->value.u : x->value.u;
-        break;
+        return put_word(reference, x, x->value.i < 0 ? 0u - x->value.u : x->value.u);
     case K_UINT:
-        out.cell.value.u = x->value.u;
-        break;
+        return put_word(reference, x, x->value.u);
     case K_FLOAT:
-        out.cell.value.f = x->value.f < 0 ? -x->value.f : x->value.f;
-        break;
+        return put_double(reference, x, x->value.f < 0 ? -x->value.f : x->value.f);
     default:
         return ry_fail(32);
     }
-    return out.store(reference);
 }
 
 // --- bit operations on int and uint ---
@@ -276,9 +289,7 @@ int op_complement(void* reference, void** p, uint32_t)
         return ry_fail(39);
     if (!is_integer(x))
         return ry_fail(32);
-    Out out(x);
-    out.cell.value.u = ~x->value.u;
-    return out.store(reference);
+    return put_word(reference, x, ~x->value.u);
 }
 
 // The value of y in x's type. The compiler passes the further parameters of
@@ -315,9 +326,7 @@ int op_bits(void* reference, void** p, uint32_t count)
             return 0;
         a = bits(Op, a, y);
     }
-    Out out(x);
-    out.cell.value.u = a;
-    return out.store(reference);
+    return put_word(reference, x, a);
 }
 
 template <Bits Op>

@@ -243,22 +243,78 @@ int ry_array_element(void* reference, void** parameters, uint32_t)
     return 1;
 }
 
-int ry_init_temporaries(void* reference, void**, uint32_t count)
+namespace {
+
+// A held built-in that is created and no array is freed as its destroy slot
+// would; anything else through ry_delete_variable.
+inline int delete_cell(VALCELL* cell)
 {
-    if (ry_state.trace_verbose)
-        ry_print("\n---initializing temporary variables group\n");
-    auto* cell = static_cast<VALCELL*>(reference);
-    for (uint32_t i = 0; i < (count >> 16); ++i, ++cell) {
+    if (ry_is_held_builtin(cell->type) && !(cell->flags & (RY_CELL_FREE | RY_CELL_ARRAY))) {
+        cell->flags |= RY_CELL_FREE;
+        return 1;
+    }
+    return ry_delete_variable(cell);
+}
+
+// From the given temporary on (then the named variables), printing what the
+// verbose trace asks for.
+template <bool Verbose>
+[[gnu::noinline]] int delete_from(VALCELL* cell, VALCELL* end, void** variables, uint32_t n)
+{
+    for (; cell < end; ++cell) {
+        if (Verbose)
+            ry_print("--deleting temporary variable");
+        if (!delete_cell(cell))
+            return 0;
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+        if (Verbose)
+            ry_print("--deleting named variable");
+        if (!delete_cell(static_cast<VALCELL*>(variables[i])))
+            return 0;
+    }
+    return 1;
+}
+
+[[gnu::noinline]] int create_from(VALCELL* cell, VALCELL* end)
+{
+    for (; cell < end; ++cell) {
         if (!(cell->flags & RY_CELL_FREE) || !cell->type)
             continue;
         if (ry_is_held_builtin(cell->type)) {  // what their create slot does
             cell->value.f = 0;
-            cell->flags &= uint8_t(~(RY_CELL_FREE | RY_CELL_ARRAY));
-            continue;
+        } else {
+            VALCELL* c = cell;
+            if (!cell->type->create(nullptr, &c, 1))
+                return 0;
         }
-        VALCELL* c = cell;
-        if (!cell->type->create(nullptr, &c, 1))
-            return 0;
+        cell->flags &= uint8_t(~(RY_CELL_FREE | RY_CELL_ARRAY));
+    }
+    return 1;
+}
+
+[[gnu::noinline]] int create_traced(VALCELL* cell, VALCELL* end)
+{
+    ry_print("\n---initializing temporary variables group\n");
+    return create_from(cell, end);
+}
+
+} // namespace
+
+// Both run once per block entry: the loops handle held built-ins in place
+// and hand anything else to the out-of-line helpers above.
+int ry_init_temporaries(void* reference, void**, uint32_t count)
+{
+    auto* cell = static_cast<VALCELL*>(reference);
+    VALCELL* end = cell + (count >> 16);
+    if (ry_state.trace_verbose) [[unlikely]]
+        return create_traced(cell, end);
+    for (; cell < end; ++cell) {
+        if (!(cell->flags & RY_CELL_FREE) || !cell->type)
+            continue;
+        if (!ry_is_held_builtin(cell->type))
+            return create_from(cell, end);
+        cell->value.f = 0;
         cell->flags &= uint8_t(~(RY_CELL_FREE | RY_CELL_ARRAY));
     }
     return 1;
@@ -267,26 +323,20 @@ int ry_init_temporaries(void* reference, void**, uint32_t count)
 int ry_delete_temporaries(void* reference, void** parameters, uint32_t count)
 {
     auto* cell = static_cast<VALCELL*>(reference);
-    for (uint32_t i = 0; i < (count >> 16); ++i, ++cell) {
-        if (ry_state.trace_verbose)
-            ry_print("--deleting temporary variable");
-        if (ry_is_held_builtin(cell->type) && !(cell->flags & (RY_CELL_FREE | RY_CELL_ARRAY))) {
-            cell->flags |= RY_CELL_FREE;  // what their destroy slot does
-            continue;
-        }
-        if (!ry_delete_variable(cell))
-            return 0;
+    VALCELL* end = cell + (count >> 16);
+    uint32_t n = count & RY_COUNT_MASK;
+    if (ry_state.trace_verbose) [[unlikely]]
+        return delete_from<true>(cell, end, parameters, n);
+    for (; cell < end; ++cell) {
+        if (!ry_is_held_builtin(cell->type) || (cell->flags & (RY_CELL_FREE | RY_CELL_ARRAY)))
+            return delete_from<false>(cell, end, parameters, n);
+        cell->flags |= RY_CELL_FREE;
     }
-    for (uint32_t i = 0; i < (count & RY_COUNT_MASK); ++i) {
-        if (ry_state.trace_verbose)
-            ry_print("--deleting named variable");
+    for (uint32_t i = 0; i < n; ++i) {
         auto* variable = static_cast<VALCELL*>(parameters[i]);
-        if (ry_is_held_builtin(variable->type) && !(variable->flags & (RY_CELL_FREE | RY_CELL_ARRAY))) {
-            variable->flags |= RY_CELL_FREE;  // what their destroy slot does
-            continue;
-        }
-        if (!ry_delete_variable(variable))
-            return 0;
+        if (!ry_is_held_builtin(variable->type) || (variable->flags & (RY_CELL_FREE | RY_CELL_ARRAY)))
+            return delete_from<false>(end, end, parameters + i, n - i);
+        variable->flags |= RY_CELL_FREE;
     }
     return 1;
 }
