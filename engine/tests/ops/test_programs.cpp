@@ -12,10 +12,10 @@ namespace {
 
 std::string work;
 
-std::string run(const std::string& name, const std::string& source)
+std::string run(const std::string& name, const std::string& source, const std::string& options = "")
 {
     std::ofstream(work + "/" + name + ".ry", std::ios::binary) << source;
-    std::string command = "cd '" + work + "' && '" RY_TOOL "' " + name + ".ry 2>&1";
+    std::string command = "cd '" + work + "' && '" RY_TOOL "' " + options + name + ".ry 2>&1";
     FILE* p = popen(command.c_str(), "r");
     std::string out;
     char buffer[4096];
@@ -110,6 +110,29 @@ const Program programs[] = {
     {"missing_file", "str l[2]; filereads \"no-such-file.txt\" l;\n", "*\nerror 78"},
 };
 
+size_t occurrences(const std::string& text, const std::string& word)
+{
+    size_t n = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+        ++n;
+    return n;
+}
+
+// The verbose trace names every temporary and variable a finaliser deletes,
+// texts (deleted through their slots) and numbers alike.
+void test_verbose_trace()
+{
+    SECTION("verbose trace");
+    std::string out = run("trace",
+                          "trace TRUE FALSE FALSE TRUE;\nstr s; int i;\n"
+                          "loop { s = (concat \"a\" (i % 3)); } 2 i;\nputs s;\n",
+                          "-trace ");
+    CHECK(occurrences(out, "---initializing temporary variables group") >= 2);
+    CHECK_EQ(occurrences(out, "--deleting temporary variable"), size_t(6));  // 3 per run of the body
+    CHECK_EQ(occurrences(out, "--deleting named variable"), size_t(2));
+    CHECK(out.find("\na1 \n") != std::string::npos);
+}
+
 } // namespace
 
 int main()
@@ -128,6 +151,7 @@ int main()
             CHECK_STR(out, p.expect);
         }
     }
+    test_verbose_trace();
     std::system(("rm -rf '" + work + "'").c_str());
     return check::summary();
 }
