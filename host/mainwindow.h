@@ -241,6 +241,7 @@ private:
     bool ended = false;
     bool runAfterLoad = false;
     int busyCount = 0;
+    bool sceneUpdatePending = false;
     int compileTimeLimitMs = 120000;
     QHash<QString, SEGINTERFACES *> libraryRegistry;
 

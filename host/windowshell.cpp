@@ -6,17 +6,25 @@
 #include <QGraphicsScene>
 #include <QMouseEvent>
 #include <QTextCodec>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include "mainwindow.h"
 #include "variantsettings.h"
 
+// Blocks report every changed value; the scenes are repainted once for a burst.
 void MainWindow::updateScenes()
 {
-    if (schemeScene)
-        schemeScene->update();
-    if (collectionScene)
-        collectionScene->update();
+    if (sceneUpdatePending)
+        return;
+    sceneUpdatePending = true;
+    QTimer::singleShot(0, this, [this] {
+        sceneUpdatePending = false;
+        if (schemeScene)
+            schemeScene->update();
+        if (collectionScene)
+            collectionScene->update();
+    });
 }
 
 void MainWindow::settingsClosed() { settingsWait = false; }

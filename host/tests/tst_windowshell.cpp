@@ -39,11 +39,14 @@ signals:
     void deliverSignal(const char *segname, uint instance, const char *method, QVariant value);
 };
 
+static void initHostResources() { Q_INIT_RESOURCE(host); }
+
 class TstWindowShell : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase();
+    void picturesAreDrawn();
     void gridListAndSteps();
     void zoomRules();
     void unnamedEmptySchemeIsNeverChanged();
@@ -76,6 +79,14 @@ void TstWindowShell::initTestCase()
     window->resize(800, 700);
     window->show();
     QVERIFY(window->schemeScene);
+}
+
+void TstWindowShell::picturesAreDrawn()
+{
+    initHostResources();
+    QVERIFY(!QPixmap(":/new/prefix/splash.png").isNull());
+    for (QPushButton *b : window->findChildren<QPushButton *>())
+        QVERIFY2(!b->icon().pixmap(32, 24).isNull(), qPrintable(b->objectName()));
 }
 
 void TstWindowShell::gridListAndSteps()
