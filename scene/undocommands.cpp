@@ -14,8 +14,23 @@
 
 static QString commandText(const char *source) { return QCoreApplication::translate("QObject", source); }
 
+namespace {
+// Set while a command is undone or redone. A step that such a command causes
+// and that would record itself is carried out unrecorded: a push from inside
+// an undo would cut off the command that is running.
+int replaying = 0;
+struct Replay {
+    Replay() { ++replaying; }
+    ~Replay() { --replaying; }
+};
+} // namespace
+
 void pushRecorded(QUndoStack *stack, undoData *command)
 {
+    if (replaying) {
+        delete command;
+        return;
+    }
     command->pushing = true;
     stack->push(command);
     command->pushing = false;
@@ -33,6 +48,7 @@ undoChangeGrid::undoChangeGrid(SchemeHost *w, int old) : oldStep(old)
 
 void undoChangeGrid::redo()
 {
+    const Replay replay;
     if (pushing)
         return;
     window->applyGridStep(newStep);
@@ -41,6 +57,7 @@ void undoChangeGrid::redo()
 
 void undoChangeGrid::undo()
 {
+    const Replay replay;
     window->applyGridStep(oldStep);
     window->selectGridStep(oldStep);
     MainScene *scene = window->schemeScene;
@@ -65,6 +82,7 @@ static void redrawLinesOf(ConnectableItem *item)
 
 void undoShowPlug::redo()
 {
+    const Replay replay;
     if (pushing)
         return;
     item->unhidePlug(const_cast<SOCKETINFO *>(socket), false);
@@ -73,6 +91,7 @@ void undoShowPlug::redo()
 
 void undoShowPlug::undo()
 {
+    const Replay replay;
     item->hidePlug(const_cast<SOCKETINFO *>(socket), false);
     redrawLinesOf(item);
 }
@@ -85,6 +104,7 @@ undoHidePlug::undoHidePlug(ConnectableItem *i, const SOCKETINFO *s) : socket(s)
 
 void undoHidePlug::redo()
 {
+    const Replay replay;
     if (pushing)
         return;
     item->hidePlug(const_cast<SOCKETINFO *>(socket), false);
@@ -93,6 +113,7 @@ void undoHidePlug::redo()
 
 void undoHidePlug::undo()
 {
+    const Replay replay;
     item->unhidePlug(const_cast<SOCKETINFO *>(socket), false);
     redrawLinesOf(item);
 }
@@ -122,12 +143,14 @@ undoRetrace::undoRetrace(SchemeHost *w, ConnectionLine *l) : undoLineData(w, l),
 
 void undoRetrace::redo()
 {
+    const Replay replay;
     if (!pushing)
         rerouteLine();
 }
 
 void undoRetrace::undo()
 {
+    const Replay replay;
     if (!wasEdited)
         rerouteLine();
     else
@@ -141,12 +164,14 @@ undoEditConnector::undoEditConnector(SchemeHost *w, ConnectionLine *l) : undoLin
 
 void undoEditConnector::redo()
 {
+    const Replay replay;
     if (!pushing)
         restoreAlong(newPoints);
 }
 
 void undoEditConnector::undo()
 {
+    const Replay replay;
     if (!wasEdited)
         rerouteLine();
     else
@@ -178,12 +203,17 @@ void undoConnect::part()
 
 void undoConnect::redo()
 {
+    const Replay replay;
     if (pushing)
         return;
     joins ? join() : part();
 }
 
-void undoConnect::undo() { joins ? part() : join(); }
+void undoConnect::undo()
+{
+    const Replay replay;
+    joins ? part() : join();
+}
 
 undoDisconnect::undoDisconnect(SchemeHost *w, SEGINTERFACES *s, const SOCKETINFO *sig, SEGINTERFACES *r,
                                const SOCKETINFO *sl)
@@ -218,12 +248,17 @@ void undoConnectByInt::part()
 
 void undoConnectByInt::redo()
 {
+    const Replay replay;
     if (pushing)
         return;
     joins ? join() : part();
 }
 
-void undoConnectByInt::undo() { joins ? part() : join(); }
+void undoConnectByInt::undo()
+{
+    const Replay replay;
+    joins ? part() : join();
+}
 
 undoDisconnectByInt::undoDisconnectByInt(SchemeHost *w, SEGINTERFACES *s, int sig, SEGINTERFACES *r, int sl)
     : undoConnectByInt(w, s, sig, r, sl, false)
@@ -239,11 +274,16 @@ undoMoveOnScheme::undoMoveOnScheme(SchemeHost *w, ConnectableItem *i, QPointF ol
 
 void undoMoveOnScheme::redo()
 {
+    const Replay replay;
     if (!pushing)
         window->restoreItemOnScheme(item, newPos);
 }
 
-void undoMoveOnScheme::undo() { window->restoreItemOnScheme(item, oldPos); }
+void undoMoveOnScheme::undo()
+{
+    const Replay replay;
+    window->restoreItemOnScheme(item, oldPos);
+}
 
 undoMoveFromCollectionToScheme::undoMoveFromCollectionToScheme(SchemeHost *w, ConnectableItem *i)
 {
@@ -254,6 +294,7 @@ undoMoveFromCollectionToScheme::undoMoveFromCollectionToScheme(SchemeHost *w, Co
 
 void undoMoveFromCollectionToScheme::redo()
 {
+    const Replay replay;
     if (pushing)
         return;
     window->bindSchemeSettings(window->schemeName(), item->descriptor());
@@ -262,6 +303,7 @@ void undoMoveFromCollectionToScheme::redo()
 
 void undoMoveFromCollectionToScheme::undo()
 {
+    const Replay replay;
     window->unbindSchemeSettings(item->descriptor(), false);
     window->moveFromSchemeToCollection(item, false);
 }
@@ -275,6 +317,7 @@ undoMoveFromSchemeToCollection::undoMoveFromSchemeToCollection(SchemeHost *w, Co
 
 void undoMoveFromSchemeToCollection::redo()
 {
+    const Replay replay;
     if (pushing)
         return;
     window->unbindSchemeSettings(item->descriptor(), false);
@@ -283,6 +326,7 @@ void undoMoveFromSchemeToCollection::redo()
 
 void undoMoveFromSchemeToCollection::undo()
 {
+    const Replay replay;
     window->bindSchemeSettings(window->schemeName(), item->descriptor());
     window->moveFromCollectionToScheme(item, pos, false, false);
 }

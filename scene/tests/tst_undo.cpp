@@ -18,6 +18,7 @@ private slots:
     void editingWalk();
     void socketSelector();
     void pendingLineCommands();
+    void undoRecordsNothingNew();
 };
 
 // Everything an undo must bring back, as text.
@@ -228,6 +229,25 @@ void UndoTest::pendingLineCommands()
     host.pushPendingUndo();
     QCOMPARE(host.stack.count(), 1);
     QVERIFY(!host.pendingUndo);
+}
+
+// A step that an undo causes is carried out but never recorded: here the
+// block's connection made outside the stack is parted when its arrival is undone.
+void UndoTest::undoRecordsNothingNew()
+{
+    TestHost host;
+    FixtureBlock *a = host.addBlock("ua", {"out1"});
+    FixtureBlock *b = host.addBlock("ub", {"in1"});
+    host.place(b, QPointF(600, 100));
+    QVERIFY(host.dragAndDrop(a, QPointF(5, 5), host.schemeScene, QPointF(100, 100)));
+    QVERIFY(host.registry->connectSockets(&a->descriptor, a->row("out1"), &b->descriptor, b->row("in1")));
+    QCOMPARE(host.stack.count(), 1);
+    host.stack.undo();
+    QCOMPARE(host.stack.count(), 1);
+    QCOMPARE(host.stack.index(), 0);
+    QVERIFY(host.registry->records().isEmpty());
+    host.stack.redo();
+    QCOMPARE(a->item->scene(), static_cast<QGraphicsScene *>(host.schemeScene));
 }
 
 QTEST_MAIN(UndoTest)
