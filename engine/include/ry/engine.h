@@ -103,6 +103,10 @@ int ry_delete_temporaries(void* reference, void** parameters, uint32_t count);
 int ry_convert(void* reference, void** parameters, uint32_t count);
 int ry_array_element(void* reference, void** parameters, uint32_t count);
 extern const RyOperation ry_internal_operations[4];
+// The internal operations a program editor writes into conversion and
+// array-element records.
+inline const RyOperation ry_conversion_operation = ry_convert;
+inline const RyOperation ry_array_element_operation = ry_array_element;
 extern const char* const ry_internal_trace_names[4];
 int ry_internal_index(RyOperation function);  // index in ry_internal_operations, or -1
 int ry_trace_index(RyOperation function);     // trace classification: 0 element, 1 convert, 2 delete, 4 create, else -1
