@@ -165,6 +165,16 @@ public:
 
     void place(FixtureBlock *block, QPointF at) { moveFromCollectionToScheme(block->item, at, false, false); }
 
+    // Two blocks on the scheme: "from" with the output out1, "to" with the input in1.
+    std::pair<FixtureBlock *, FixtureBlock *> twoBlocks(QPointF from, QPointF to)
+    {
+        FixtureBlock *a = addBlock("from", {"out1"});
+        FixtureBlock *b = addBlock("to", {"in1"});
+        place(a, from);
+        place(b, to);
+        return {a, b};
+    }
+
     // Drags the blocks from the scene they sit on and drops them at a point of
     // the target scene, as the platform's drag loop would deliver it.
     bool dragAndDrop(FixtureBlock *pressed, QPointF pressInItem, DragDropScene *target, QPointF dropAt)

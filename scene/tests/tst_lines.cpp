@@ -176,10 +176,7 @@ void LinesTest::iterativeSearchMatchesRecursiveDefinition()
 void LinesTest::crossingTests()
 {
     TestHost host;
-    FixtureBlock *a = host.addBlock("from", {"out1"});
-    FixtureBlock *b = host.addBlock("to", {"in1"});
-    host.place(a, QPointF(200, 200));
-    host.place(b, QPointF(600, 200));
+    auto [a, b] = host.twoBlocks(QPointF(200, 200), QPointF(600, 200));
     const QRectF r = a->item->occupiedRect();
     QVERIFY(ConnectionLine::lineCrossesRect(QLineF(r.left() - 50, r.center().y(), r.right() + 50, r.center().y()), r, 20));
     QVERIFY(ConnectionLine::lineCrossesRect(QLineF(r.center().x(), r.top() - 50, r.center().x(), r.top() + 1), r, 20));
@@ -218,10 +215,7 @@ static QList<QPointF> walk(QPointF from, const QList<QPointF> &moves)
 void LinesTest::straightening()
 {
     TestHost host;
-    FixtureBlock *a = host.addBlock("from", {"out1"});
-    FixtureBlock *b = host.addBlock("to", {"in1"});
-    host.place(a, QPointF(5000, 5000));
-    host.place(b, QPointF(6000, 5000));
+    auto [a, b] = host.twoBlocks(QPointF(5000, 5000), QPointF(6000, 5000));
 
     ConnectionLine *steps = lineAlong(host, a, b, walk({100, 100}, {{20, 0}, {0, 20}, {20, 0}, {0, 20}}));
     QCOMPARE(steps->segments.size(), 4);

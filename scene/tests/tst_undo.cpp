@@ -215,10 +215,7 @@ void UndoTest::socketSelector()
 void UndoTest::pendingLineCommands()
 {
     TestHost host;
-    FixtureBlock *a = host.addBlock("pa", {"out1"});
-    FixtureBlock *b = host.addBlock("pb", {"in1"});
-    host.place(a, QPointF(100, 100));
-    host.place(b, QPointF(400, 300));
+    auto [a, b] = host.twoBlocks(QPointF(100, 100), QPointF(400, 300));
     ConnectionLine *line = host.joinAndDraw(a, "out1", b, "in1");
     QVERIFY(line);
     host.stack.clear();
