@@ -87,65 +87,40 @@ inline int put_double(void* reference, const VALCELL* x, double d)
     return put_converted(reference, x, v);
 }
 
-// The sum (from 0) or the product (from 1) of all parameters; a float takes
-// single rounding after every step.
-template <bool Product>
-int op_fold(void* reference, void** p, uint32_t count)
+enum Arith { A_ADD, A_SUB, A_MUL, A_DIV };
+
+// x1 + x2 + ..., x1 - x2 - ... and x1 * x2 * ...; a float sum or product
+// takes single rounding after every step, a difference does not. - x alone
+// negates an int or a float and gives 0 for a uint.
+template <Arith Op>
+int op_chain(void* reference, void** p, uint32_t count)
 {
     int n = ry_param_count(count);
     if (!ry_all_given(p, n))
         return ry_fail(39);
     VALCELL* x = ry_param(p, 0);
-    switch (kind_of(x)) {
-    case K_INT:
-    case K_UINT: {
-        uint32_t a = Product ? 1 : 0;
-        for (int i = 0; i < n; ++i)
-            a = Product ? a * ry_param(p, i)->value.u : a + ry_param(p, i)->value.u;
-        return put_word(reference, x, a);
-    }
-    case K_FLOAT: {
-        double a = Product ? 1 : 0;
-        for (int i = 0; i < n; ++i)
-            a = single(Product ? a * ry_param(p, i)->value.f : a + ry_param(p, i)->value.f);
+    Kind k = kind_of(x);
+    if (k == K_OTHER)
+        return ry_fail(32);
+    if (k == K_FLOAT) {
+        // a sum starts from 0 and a product from 1, each step rounded
+        double a = Op == A_ADD ? single(0.0 + x->value.f) : Op == A_MUL ? single(x->value.f) : x->value.f;
+        if (Op == A_SUB && n == 1)
+            a = -a;
+        for (int i = 1; i < n; ++i) {
+            double b = ry_param(p, i)->value.f;
+            a = Op == A_ADD ? single(a + b) : Op == A_MUL ? single(a * b) : a - b;
+        }
         return put_double(reference, x, a);
     }
-    default:
-        return ry_fail(32);
+    uint32_t a = x->value.u;
+    if (Op == A_SUB && n == 1)
+        a = k == K_INT ? 0u - a : 0u;
+    for (int i = 1; i < n; ++i) {
+        uint32_t b = ry_param(p, i)->value.u;
+        a = Op == A_ADD ? a + b : Op == A_MUL ? a * b : a - b;
     }
-}
-
-int op_subtract(void* reference, void** p, uint32_t count)
-{
-    int n = ry_param_count(count);
-    if (!ry_all_given(p, n))
-        return ry_fail(39);
-    VALCELL* x = ry_param(p, 0);
-    switch (kind_of(x)) {
-    case K_INT:
-    case K_UINT: {
-        uint32_t d = x->value.u;
-        if (n == 1) {
-            d = kind_of(x) == K_INT ? 0u - d : 0u;
-        } else {
-            for (int i = 1; i < n; ++i)
-                d -= ry_param(p, i)->value.u;
-        }
-        return put_word(reference, x, d);
-    }
-    case K_FLOAT: {
-        double d = x->value.f;
-        if (n == 1) {
-            d = -d;
-        } else {
-            for (int i = 1; i < n; ++i)
-                d -= ry_param(p, i)->value.f;
-        }
-        return put_double(reference, x, d);
-    }
-    default:
-        return ry_fail(32);
-    }
+    return put_word(reference, x, a);
 }
 
 int op_divide(void* reference, void** p, uint32_t count)
@@ -187,8 +162,6 @@ int op_remainder(void* reference, void** p, uint32_t)
 }
 
 // --- compound assignments: v becomes v op x, a result receives v ---
-
-enum Arith { A_ADD, A_SUB, A_MUL, A_DIV };
 
 template <Arith Op>
 int op_compound(void* reference, void** p, uint32_t)
@@ -470,9 +443,9 @@ PARDESC uint_pars[] = {PAR("uint", 0), PAR("uint", 0), PAR("uint", 0)};
 #define OP(name, fn, ret, lo, hi, pars, flags) {name, fn, {ret}, lo, hi, pars, flags, {}, nullptr, nullptr}
 
 FUNCDESC entries[] = {
-    OP("+", op_fold<false>, nullptr, 2, 32, number_pars, 0x16),
-    OP("-", op_subtract, nullptr, 1, 32, number_pars, 0x16),
-    OP("*", op_fold<true>, nullptr, 2, 32, number_pars, 0x16),
+    OP("+", op_chain<A_ADD>, nullptr, 2, 32, number_pars, 0x16),
+    OP("-", op_chain<A_SUB>, nullptr, 1, 32, number_pars, 0x16),
+    OP("*", op_chain<A_MUL>, nullptr, 2, 32, number_pars, 0x16),
     OP("/", op_divide, nullptr, 2, 32, number_pars, 0x16),
     OP("%", op_remainder, nullptr, 2, 0, integer_pars, 0x16),
     OP("+=", op_compound<A_ADD>, nullptr, 2, 0, variable_pars, 0x96),
