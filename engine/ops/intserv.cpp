@@ -4,6 +4,7 @@
 // case is undefined.
 #include <cmath>
 #include <ctime>
+#include <type_traits>
 
 #include "opvalues.h"
 
@@ -59,32 +60,25 @@ inline bool is_zero(const VALCELL* c, Kind k)
     return ry_assign_value(&cell, ry_result(reference));
 }
 
-inline int put_word(void* reference, const VALCELL* x, uint32_t word)
+// T is uint32_t (int, uint) or double (float).
+template <typename T>
+inline int put_value(void* reference, const VALCELL* x, T value)
 {
     VALCELL* r = ry_result(reference);
     if (!r)
         return 1;
-    if (r->type == x->type) {
-        r->value.u = word;
-        return 1;
-    }
     RyValue v{};
-    v.u = word;
-    return put_converted(reference, x, v);
-}
-
-inline int put_double(void* reference, const VALCELL* x, double d)
-{
-    VALCELL* r = ry_result(reference);
-    if (!r)
-        return 1;
-    if (r->type == x->type) {
-        r->value.f = d;
-        return 1;
-    }
-    RyValue v{};
-    v.f = d;
-    return put_converted(reference, x, v);
+    if constexpr (std::is_same_v<T, double>)
+        v.f = value;
+    else
+        v.u = value;
+    if (r->type != x->type)
+        return put_converted(reference, x, v);
+    if constexpr (std::is_same_v<T, double>)
+        r->value.f = value;
+    else
+        r->value.u = value;
+    return 1;
 }
 
 enum Arith { A_ADD, A_SUB, A_MUL, A_DIV };
@@ -111,7 +105,7 @@ int op_chain(void* reference, void** p, uint32_t count)
             double b = ry_param(p, i)->value.f;
             a = Op == A_ADD ? single(a + b) : Op == A_MUL ? single(a * b) : a - b;
         }
-        return put_double(reference, x, a);
+        return put_value(reference, x, a);
     }
     uint32_t a = x->value.u;
     if (Op == A_SUB && n == 1)
@@ -120,7 +114,7 @@ int op_chain(void* reference, void** p, uint32_t count)
         uint32_t b = ry_param(p, i)->value.u;
         a = Op == A_ADD ? a + b : Op == A_MUL ? a * b : a - b;
     }
-    return put_word(reference, x, a);
+    return put_value(reference, x, a);
 }
 
 int op_divide(void* reference, void** p, uint32_t count)
@@ -139,12 +133,12 @@ int op_divide(void* reference, void** p, uint32_t count)
         double q = x->value.f;
         for (int i = 1; i < n; ++i)
             q /= ry_param(p, i)->value.f;
-        return put_double(reference, x, q);
+        return put_value(reference, x, q);
     }
     uint32_t q = x->value.u;
     for (int i = 1; i < n; ++i)
         q = k == K_INT ? int_div(q, ry_param(p, i)->value.u) : q / ry_param(p, i)->value.u;
-    return put_word(reference, x, q);
+    return put_value(reference, x, q);
 }
 
 int op_remainder(void* reference, void** p, uint32_t)
@@ -158,7 +152,7 @@ int op_remainder(void* reference, void** p, uint32_t)
         return ry_fail(32);
     if (y->value.u == 0)
         return ry_fail(35);
-    return put_word(reference, x, k == K_INT ? int_rem(x->value.u, y->value.u) : x->value.u % y->value.u);
+    return put_value(reference, x, k == K_INT ? int_rem(x->value.u, y->value.u) : x->value.u % y->value.u);
 }
 
 // --- compound assignments: v becomes v op x, a result receives v ---
@@ -222,11 +216,11 @@ int op_abs(void* reference, void** p, uint32_t)
         return ry_fail(39);
     switch (kind_of(x)) {
     case K_INT:
-        return put_word(reference, x, x->value.i < 0 ? 0u - x->value.u : x->value.u);
+        return put_value(reference, x, x->value.i < 0 ? 0u - x->value.u : x->value.u);
     case K_UINT:
-        return put_word(reference, x, x->value.u);
+        return put_value(reference, x, x->value.u);
     case K_FLOAT:
-        return put_double(reference, x, x->value.f < 0 ? -x->value.f : x->value.f);
+        return put_value(reference, x, x->value.f < 0 ? -x->value.f : x->value.f);
     default:
         return ry_fail(32);
     }
@@ -262,7 +256,7 @@ int op_complement(void* reference, void** p, uint32_t)
         return ry_fail(39);
     if (!is_integer(x))
         return ry_fail(32);
-    return put_word(reference, x, ~x->value.u);
+    return put_value(reference, x, ~x->value.u);
 }
 
 // The value of y in x's type. The compiler passes the further parameters of
@@ -299,7 +293,7 @@ int op_bits(void* reference, void** p, uint32_t count)
             return 0;
         a = bits(Op, a, y);
     }
-    return put_word(reference, x, a);
+    return put_value(reference, x, a);
 }
 
 template <Bits Op>
