@@ -83,9 +83,10 @@ inline int put_value(void* reference, const VALCELL* x, T value)
 
 enum Arith { A_ADD, A_SUB, A_MUL, A_DIV };
 
-// x1 + x2 + ..., x1 - x2 - ... and x1 * x2 * ...; a float sum or product
-// takes single rounding after every step, a difference does not. - x alone
-// negates an int or a float and gives 0 for a uint.
+// x1 + x2 + ..., x1 - x2 - ..., x1 * x2 * ... and x1 / x2 / ...: a float
+// sum or product takes single rounding after every step, a difference or a
+// quotient does not; - x alone negates an int or a float and gives 0 for a
+// uint; every divisor is checked before anything is divided.
 template <Arith Op>
 int op_chain(void* reference, void** p, uint32_t count)
 {
@@ -96,6 +97,10 @@ int op_chain(void* reference, void** p, uint32_t count)
     Kind k = kind_of(x);
     if (k == K_OTHER)
         return ry_fail(32);
+    if (Op == A_DIV)
+        for (int i = 1; i < n; ++i)
+            if (is_zero(ry_param(p, i), k))
+                return ry_fail(35);
     if (k == K_FLOAT) {
         // a sum starts from 0 and a product from 1, each step rounded
         double a = Op == A_ADD ? single(0.0 + x->value.f) : Op == A_MUL ? single(x->value.f) : x->value.f;
@@ -103,7 +108,12 @@ int op_chain(void* reference, void** p, uint32_t count)
             a = -a;
         for (int i = 1; i < n; ++i) {
             double b = ry_param(p, i)->value.f;
-            a = Op == A_ADD ? single(a + b) : Op == A_MUL ? single(a * b) : a - b;
+            switch (Op) {
+            case A_ADD: a = single(a + b); break;
+            case A_SUB: a -= b; break;
+            case A_MUL: a = single(a * b); break;
+            case A_DIV: a /= b; break;
+            }
         }
         return put_value(reference, x, a);
     }
@@ -112,33 +122,14 @@ int op_chain(void* reference, void** p, uint32_t count)
         a = k == K_INT ? 0u - a : 0u;
     for (int i = 1; i < n; ++i) {
         uint32_t b = ry_param(p, i)->value.u;
-        a = Op == A_ADD ? a + b : Op == A_MUL ? a * b : a - b;
+        switch (Op) {
+        case A_ADD: a += b; break;
+        case A_SUB: a -= b; break;
+        case A_MUL: a *= b; break;
+        case A_DIV: a = k == K_INT ? int_div(a, b) : a / b; break;
+        }
     }
     return put_value(reference, x, a);
-}
-
-int op_divide(void* reference, void** p, uint32_t count)
-{
-    int n = ry_param_count(count);
-    if (!ry_all_given(p, n))
-        return ry_fail(39);
-    VALCELL* x = ry_param(p, 0);
-    Kind k = kind_of(x);
-    if (k == K_OTHER)
-        return ry_fail(32);
-    for (int i = 1; i < n; ++i)
-        if (is_zero(ry_param(p, i), k))
-            return ry_fail(35);
-    if (k == K_FLOAT) {
-        double q = x->value.f;
-        for (int i = 1; i < n; ++i)
-            q /= ry_param(p, i)->value.f;
-        return put_value(reference, x, q);
-    }
-    uint32_t q = x->value.u;
-    for (int i = 1; i < n; ++i)
-        q = k == K_INT ? int_div(q, ry_param(p, i)->value.u) : q / ry_param(p, i)->value.u;
-    return put_value(reference, x, q);
 }
 
 int op_remainder(void* reference, void** p, uint32_t)
@@ -440,7 +431,7 @@ FUNCDESC entries[] = {
     OP("+", op_chain<A_ADD>, nullptr, 2, 32, number_pars, 0x16),
     OP("-", op_chain<A_SUB>, nullptr, 1, 32, number_pars, 0x16),
     OP("*", op_chain<A_MUL>, nullptr, 2, 32, number_pars, 0x16),
-    OP("/", op_divide, nullptr, 2, 32, number_pars, 0x16),
+    OP("/", op_chain<A_DIV>, nullptr, 2, 32, number_pars, 0x16),
     OP("%", op_remainder, nullptr, 2, 0, integer_pars, 0x16),
     OP("+=", op_compound<A_ADD>, nullptr, 2, 0, variable_pars, 0x96),
     OP("=+", op_compound<A_ADD>, nullptr, 2, 0, variable_pars, 0x96),
