@@ -25,6 +25,9 @@ private slots:
     void gridDots();
     void renameCountsHiddenPlugs();
     void busyAnimation();
+    void selectionMovesTogether();
+    void dragWithoutDropPutsBack();
+    void dropRefusedOverPlug();
 };
 
 static QRect nameBox(const QString &text)
@@ -322,6 +325,72 @@ void BlockItemsTest::busyAnimation()
     QCOMPARE(b->item->findChild<QMovie *>()->state(), QMovie::Running);
     QMetaObject::invokeMethod(b->item, "jobAinimation", Q_ARG(bool, false), Q_ARG(bool, true));
     QCOMPARE(b->item->findChild<QMovie *>()->state(), QMovie::NotRunning);
+}
+
+// Three selected blocks keep their offsets to the pressed one; each move is
+// its own undo entry.
+void BlockItemsTest::selectionMovesTogether()
+{
+    TestHost host;
+    FixtureBlock *a = host.addBlock("sa", {"in1"});
+    FixtureBlock *b = host.addBlock("sb", {"in1"});
+    FixtureBlock *c = host.addBlock("sc", {"in1"});
+    host.place(a, QPointF(100, 100));
+    host.place(b, QPointF(300, 100));
+    host.place(c, QPointF(100, 300));
+    b->item->setSelected(true);
+    c->item->setSelected(true);
+    QVERIFY(host.dragAndDrop(a, QPointF(5, 5), host.schemeScene, QPointF(1005, 1005)));
+    QCOMPARE(a->item->pos(), QPointF(1000, 1000));
+    QCOMPARE(b->item->pos(), QPointF(1200, 1000));
+    QCOMPARE(c->item->pos(), QPointF(1000, 1200));
+    QCOMPARE(host.stack.count(), 3);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(host.stack.text(i), QStringLiteral("Взять элемент из коллекции"));
+    host.stack.undo();
+    host.stack.undo();
+    host.stack.undo();
+    QCOMPARE(a->item->pos(), QPointF(100, 100));
+    QCOMPARE(b->item->pos(), QPointF(300, 100));
+    QCOMPARE(c->item->pos(), QPointF(100, 300));
+}
+
+void BlockItemsTest::dragWithoutDropPutsBack()
+{
+    TestHost host;
+    auto [a, b] = host.twoBlocks(QPointF(100, 100), QPointF(500, 100));
+    host.joinAndDraw(a, "out1", b, "in1");
+    a->item->setSelected(true);
+    std::unique_ptr<QMimeData> data(host.schemeScene->beginDrag(a->item, QPointF(3, 3)));
+    QVERIFY(!a->item->scene());
+    QVERIFY(host.schemeScene->connectionLines().isEmpty());
+    host.schemeScene->endDrag(Qt::IgnoreAction);
+    QCOMPARE(a->item->scene(), static_cast<QGraphicsScene *>(host.schemeScene));
+    QCOMPARE(a->item->pos(), QPointF(100, 100));
+    QCOMPARE(host.schemeScene->connectionLines().size(), 1);
+}
+
+void BlockItemsTest::dropRefusedOverPlug()
+{
+    TestHost host;
+    auto [a, b] = host.twoBlocks(QPointF(100, 100), QPointF(500, 100));
+    FixtureBlock *moving = host.addBlock("moving", {"in2"});
+    moving->item->setSelected(true);
+    std::unique_ptr<QMimeData> data(host.collectionScene->beginDrag(moving->item, QPointF()));
+    const auto accepts = [&](QPointF at) {
+        QGraphicsSceneDragDropEvent move(QEvent::GraphicsSceneDragMove);
+        move.setMimeData(data.get());
+        move.setScenePos(at);
+        move.setProposedAction(Qt::MoveAction);
+        move.setPossibleActions(Qt::MoveAction);
+        QCoreApplication::sendEvent(host.schemeScene, &move);
+        return move.isAccepted();
+    };
+    QVERIFY(!accepts(b->plug("in1")->sceneBoundingRect().center()));
+    QVERIFY(accepts(b->item->sceneBoundingRect().center()));
+    QVERIFY(accepts(QPointF(3000, 3000)));
+    host.collectionScene->endDrag(Qt::IgnoreAction);
+    Q_UNUSED(a);
 }
 
 QTEST_MAIN(BlockItemsTest)

@@ -19,6 +19,7 @@ private slots:
     void socketSelector();
     void pendingLineCommands();
     void undoRecordsNothingNew();
+    void panelTakesItsWidgetsAlong();
 };
 
 // Everything an undo must bring back, as text.
@@ -245,6 +246,42 @@ void UndoTest::undoRecordsNothingNew()
     QVERIFY(host.registry->records().isEmpty());
     host.stack.redo();
     QCOMPARE(a->item->scene(), static_cast<QGraphicsScene *>(host.schemeScene));
+}
+
+// The instrument panel leaving the scheme takes the panel widget blocks with
+// it, each with its own entry after the panel's; undo brings them back first.
+void UndoTest::panelTakesItsWidgetsAlong()
+{
+    TestHost host;
+    FixtureBlock *panel = host.addBlock("panelboard", {"in1"});
+    FixtureBlock *slider = host.addBlock("slider", {"out1"});
+    FixtureBlock *dial = host.addBlock("dial", {"out2"});
+    FixtureBlock *other = host.addBlock("other", {"in2"});
+    slider->descriptor.flags |= PanelWidgetBlock;
+    dial->descriptor.flags |= PanelWidgetBlock;
+    host.place(panel, QPointF(100, 100));
+    host.place(slider, QPointF(400, 100));
+    host.place(dial, QPointF(400, 400));
+    host.place(other, QPointF(100, 400));
+    host.collectionScene->arrangeItems();
+    const QString before = snapshot(host);
+
+    QVERIFY(host.dragAndDrop(panel, QPointF(5, 5), host.collectionScene, QPointF(10, 10)));
+    for (FixtureBlock *b : {panel, slider, dial})
+        QCOMPARE(b->item->scene(), static_cast<QGraphicsScene *>(host.collectionScene));
+    QCOMPARE(other->item->scene(), static_cast<QGraphicsScene *>(host.schemeScene));
+    QCOMPARE(host.stack.count(), 3);
+    QCOMPARE(host.takeSettingsToRemove().size(), 3);
+    host.stack.undo();
+    QCOMPARE(panel->item->scene(), static_cast<QGraphicsScene *>(host.collectionScene));
+    host.stack.undo();
+    host.stack.undo();
+    QCOMPARE(snapshot(host), before);
+
+    // Everything off the scheme: the panel widgets stay until the panel goes.
+    host.stack.clear();
+    host.schemeScene->removeAllConnectableItems();
+    QCOMPARE(host.schemeScene->connectableItems().size(), 0);
 }
 
 QTEST_MAIN(UndoTest)
