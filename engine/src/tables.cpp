@@ -115,13 +115,20 @@ int ry_build_type_tables()
 
 int ry_build_operation_table()
 {
+    bool fresh = false;
     if (!ry_state.ext_segments && ry_state.segment_pass) {
         ry_state.ext_segments = ry_state.segment_pass(&ry_state.ext_segment_count);
         if (!ry_state.ext_segments) {
             ry_print("No memory");
             return 0;
         }
+        fresh = true;
     }
+    // segments kept from an earlier build had their type names put back when
+    // the tables were freed
+    if (!fresh)
+        for (uint32_t i = 0; ry_state.ext_segments && i < ry_state.ext_segment_count; ++i)
+            ry_register_segment(&ry_state.ext_segments[i], 0);
     uint32_t m = ry_state.ext_segments ? ry_state.ext_segment_count : 0;
     std::vector<FUNCSEG> segs(RY_BUILTIN_SEGMENTS + m);
     uint32_t total = 0;

@@ -411,6 +411,10 @@ int main()
     test_switch_case_and_code();
     test_pending_block_and_depth();
     test_arrays();
+    // tables freed and built again: the kept extension segment registers anew
+    ry_free_environment(1);
+    test_output_and_nothing_loaded();
+    CHECK(ry_find_operation("add")->parameters[0].type.type == ry_type(RY_T_INT));
     ry_free_environment(1);
     return check::summary();
 }
