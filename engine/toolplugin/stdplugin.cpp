@@ -62,6 +62,8 @@ SEGINTERFACES *main_stdplugin::initPlugin(QApplication *application, QObject *ho
     if (!ry_init_environment(RY_POOL_CELLS, RY_POOL_CELLS, RY_POOL_CELLS, RY_POOL_CELLS, RY_CODE_BYTES)) {
         ry_free_tables();
         ry_free_extension_tables();
+        delete loader;
+        loader = nullptr;
         return nullptr;
     }
     finishInitialisation(hostWindow);

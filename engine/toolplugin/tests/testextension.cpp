@@ -1,7 +1,8 @@
 // A Ry extension library for the tests, on the frame of the real ones: one
 // operation that hands its number to slot 0 of the bound block's callback
 // table, and fails with the library's own message when no block is bound.
-// TEST_SEGMENT and TEST_OPERATION name the segment and the operation.
+// TEST_SEGMENT and TEST_OPERATION name the segment and the operation,
+// TEST_PARAMETER_TYPE the type of its parameter.
 
 #include <cstring>
 
@@ -47,7 +48,7 @@ int handNumber(void *, void **parameters, uint32_t)
     return 1;
 }
 
-PARDESC numberParameter[] = {{{"uint"}, 0, 0, nullptr, nullptr}};
+PARDESC numberParameter[] = {{{TEST_PARAMETER_TYPE}, 0, 0, nullptr, nullptr}};
 FUNCDESC entries[] = {{TEST_OPERATION, handNumber, {nullptr}, 1, 1, numberParameter, 0, {}, nullptr, nullptr}};
 FUNCSEG segment = {TEST_SEGMENT, entries, 1, 0};
 

@@ -101,9 +101,10 @@ private slots:
     void stopEndsAnEndlessProgramWithOnePluginDead();
     void stopWhileIdleUnloadsAtOnce();
     void twoEnginesRunAtOnce();
+    void noCopyDirectoryNoEngine();
 
 private:
-    Engine load(const QString &module, SEGINTERFACES *owner);
+    Engine load(const QString &module, SEGINTERFACES *owner, const QString &copiesPath = QString());
     void compile(const QString &source);
     // Runs a program to its end; the spies are on the engine's two message rows.
     void runToEnd(const Engine &engine, const QString &program);
@@ -120,7 +121,7 @@ private:
 
 // Each engine comes from its own numbered copy of the module, as the host
 // loads one module per user, so that no two share engine state.
-Engine TstEngineTools::load(const QString &module, SEGINTERFACES *engineOwner)
+Engine TstEngineTools::load(const QString &module, SEGINTERFACES *engineOwner, const QString &copiesPath)
 {
     const QString copy = modules.filePath(module + QLatin1Char('.') + QString::number(copyCount++) + ".so");
     if (!QFile::copy(QStringLiteral(VOREL_APP_DIR "/") + module + ".so", copy))
@@ -130,9 +131,10 @@ Engine TstEngineTools::load(const QString &module, SEGINTERFACES *engineOwner)
     auto *tool = qobject_cast<RY_QEL_interface *>(root);
     if (!tool)
         return {};
-    QString settings = programsDir.path(), programsPath = programsDir.path(), copiesPath = copies.path();
+    QString settings = programsDir.path(), programsPath = programsDir.path();
+    QString copiesDirectory = copiesPath.isEmpty() ? copies.path() : copiesPath;
     SEGINTERFACES *d = tool->initPlugin(qobject_cast<QApplication *>(qApp), &host, &interfaces, engineOwner,
-                                        &settings, &programsPath, &copiesPath);
+                                        &settings, &programsPath, &copiesDirectory);
     if (d) {
         // numbered per segment name in load order, as the host numbers them
         d->instance = 0;
@@ -207,7 +209,9 @@ void TstEngineTools::compilerAnswersTablesAndToolTips()
     for (char *op = operations->begin; op < operations->end; op += operations->elsize)
         names.append(QString::fromLatin1(reinterpret_cast<FUNCDESC *>(op)->name));
     // Built-in operations, then those of the extension libraries.
+    // A library whose segment does not register adds nothing; the ones after it load.
     QVERIFY(names.contains("puts") && names.contains("extsend") && names.contains("ctlsend"));
+    QVERIFY(!names.contains("badsend"));
     QCOMPARE(names.first(), "str");
     QVERIFY(literals->end > literals->begin);
     QCOMPARE(QString::fromLatin1(reinterpret_cast<LITDESC *>(literals->begin)->name), "FALSE");
@@ -365,7 +369,7 @@ void TstEngineTools::extensionsBindToTheirBlocks()
     QMetaObject::invokeMethod(runner.object, "getRyInterfaces", Q_RETURN_ARG(SEGINTERFACES *, answered));
     QCOMPARE(answered, &owner);
     const QDir copied(copies.filePath("ryext"));
-    QCOMPARE(copied.entryList(QDir::Files), (QStringList{"ry_testctl.0.so", "ry_testext.0.so"}));
+    QCOMPARE(copied.entryList(QDir::Files), (QStringList{"ry_testbad.0.so", "ry_testctl.0.so", "ry_testext.0.so"}));
     QCOMPARE(served.owner, &owner);
     emit ownerObject.turnOnOffExtenders(true);
     QCOMPARE(servedObject.turns, QList<bool>{true});
@@ -381,7 +385,8 @@ void TstEngineTools::extensionsBindToTheirBlocks()
     // An engine without owner binds nothing: the library reports with its own table.
     const Engine ownerless = load("RY_STDnc", nullptr);
     QCOMPARE(copied.entryList(QDir::Files),
-             (QStringList{"ry_testctl.0.so", "ry_testctl.1.so", "ry_testext.0.so", "ry_testext.1.so"}));
+             (QStringList{"ry_testbad.0.so", "ry_testbad.1.so", "ry_testctl.0.so", "ry_testctl.1.so",
+                          "ry_testext.0.so", "ry_testext.1.so"}));
     QSignalSpy failures(ownerless.object, SIGNAL(runtimeErrorMessage(QString,uint,char**)));
     runToEnd(ownerless, "extcall.cp");
     QCOMPARE(failures.size(), 1);
@@ -389,6 +394,18 @@ void TstEngineTools::extensionsBindToTheirBlocks()
     char **table = failures.first().at(2).value<char **>();
     QVERIFY(table);
     QCOMPARE(QByteArray(table[1]), QByteArray("Library bound to no block"));
+}
+
+void TstEngineTools::noCopyDirectoryNoEngine()
+{
+    // Every library file is held already and no copy can be made: the engine
+    // refuses to start rather than share a library with another engine.
+    QFile blocker(copies.filePath("blocker"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const Engine refused = load("RY_STDnc", nullptr, copies.filePath("blocker/copies"));
+    QVERIFY(refused.object);
+    QCOMPARE(refused.descriptor, nullptr);
 }
 
 QTEST_MAIN(TstEngineTools)
