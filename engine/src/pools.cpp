@@ -218,8 +218,10 @@ int ry_declare_variables(void*, void** parameters, uint32_t count, TYPDESC* type
     uint32_t n = count & RY_COUNT_MASK;
     for (uint32_t i = 0; i < n; ++i) {
         void* p = parameters[i];
+        if (!p)
+            continue;  // left out with "..."
         if (p == RY_MARKER_PTR) {
-            if (i + 2 >= n)
+            if (i + 2 >= n || !parameters[i + 1] || !parameters[i + 2])
                 return ry_state.error_code = 39, 0;
             uint32_t elements = static_cast<VALCELL*>(parameters[i + 1])->value.u;
             if (elements == 0)
@@ -249,7 +251,10 @@ int ry_declare_variables(void*, void** parameters, uint32_t count, TYPDESC* type
         }
         auto* cell = static_cast<VALCELL*>(p);
         if (cell->flags & (RY_CELL_CONST | RY_CELL_RESULT)) {
-            if (i == 0 || !type->assign || !type->assign(static_cast<VALCELL*>(parameters[i - 1]), cell, 1))
+            auto* target = i ? static_cast<VALCELL*>(parameters[i - 1]) : nullptr;
+            if (!target || target == RY_MARKER_PTR || (target->flags & RY_CELL_ARRAY) || !type->assign)
+                return ry_state.error_code = 14, 0;
+            if (!type->assign(target, cell, 1))
                 return 0;
             continue;
         }

@@ -106,6 +106,9 @@ void test_programs()
         {"; ; puts \"empty statements\";", 0, "empty statements \n"},
         {"str s \"x\"; s = (concat s \"y\" \"z\"); puts s;", 0, "xyz \n"},
         {"int k (case 3 1 2 3); puts (str k);", 0, "2 \n"},
+        // declarations with parameters left out
+        {"int ... a 5 ...; puts (str a);", 0, "5 \n"},
+        {"block ... b; exec b;", 0, ""},
     };
     for (const Case& c : cases) {
         SECTION(c.source);
