@@ -4,12 +4,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
-#include <QSaveFile>
 #include <QThread>
 #include <cstdlib>
 #include <cstring>
 
 #include "messages.h"
+#include "modulecopy.h"
 #include "ry/engine.h"
 #include "ry/extension.h"
 
@@ -31,37 +31,6 @@ QFileInfoList candidates()
         if (QLibrary::isLibrary(entry.fileName()))
             libraries.append(entry);
     return libraries;
-}
-
-bool copyIsCurrent(const QFileInfo &copy, const QFileInfo &source)
-{
-    return copy.exists() && copy.size() == source.size() && copy.lastModified() == source.lastModified();
-}
-
-// Writes the copy beside its place and renames it there, so that a copy that
-// another process has loaded is never written into and a broken write leaves
-// no half copy behind.
-bool writeCopy(const QString &sourcePath, const QString &destination)
-{
-    QFile source(sourcePath);
-    if (!source.open(QIODevice::ReadOnly))
-        return false;
-    QSaveFile copy(destination);
-    if (!copy.open(QIODevice::WriteOnly))
-        return false;
-    char buffer[1 << 16];
-    for (qint64 got; (got = source.read(buffer, sizeof buffer)) > 0;)
-        if (copy.write(buffer, got) != got) {
-            copy.cancelWriting();
-            return false;
-        }
-    if (!copy.commit())
-        return false;
-    QFile written(destination);
-    written.setPermissions(source.permissions());
-    if (written.open(QIODevice::ReadWrite))
-        written.setFileTime(QFileInfo(sourcePath).lastModified(), QFileDevice::FileModificationTime);
-    return true;
 }
 
 TYPDESC *typePass(uint32_t *count)
@@ -149,7 +118,7 @@ QString dllLoading::usableLibrary(const QString &path, int *copyNumber)
         }
         const QString copy = QDir(directory).filePath(original.completeBaseName() + QLatin1Char('.') +
                                                       QString::number(i) + QLatin1Char('.') + original.suffix());
-        if (!copyIsCurrent(QFileInfo(copy), original) && !writeCopy(path, copy)) {
+        if (!moduleCopyIsCurrent(QFileInfo(copy), original) && !writeModuleCopy(path, copy)) {
             showMessage(MessageKind::Critical, nullptr, tr("Ошибка!"),
                         tr("Не удалось создать копию драйвера\n\n") + copy + tr("\n\nвыполнение невозможно."));
             return QString();
