@@ -32,15 +32,26 @@ class TstEngineProgram : public QObject {
 
 private slots:
     void staleProgramIsCompiledThenRunByTheBlocksEngine();
+    void shutdownStopsARunningProgram();
 };
+
+namespace {
+
+void installEngines(const TempAppDir &app, const QStringList &blocks)
+{
+    for (const char *engine : {"RY_STD.so", "RY_STDnc.so"})
+        QVERIFY(QFile::copy(QStringLiteral(VOREL_APP_DIR "/") + engine, app.filePath(engine)));
+    for (const QString &block : blocks)
+        QVERIFY(QFile::copy(QStringLiteral(VOREL_TEST_BIN_DIR "/fixtures/") + block + ".so",
+                            app.filePath("plugins/" + block + ".so")));
+}
+
+} // namespace
 
 void TstEngineProgram::staleProgramIsCompiledThenRunByTheBlocksEngine()
 {
     TempAppDir app;
-    for (const char *engine : {"RY_STD.so", "RY_STDnc.so"})
-        QVERIFY(QFile::copy(QStringLiteral(VOREL_APP_DIR "/") + engine, app.filePath(engine)));
-    QVERIFY(QFile::copy(QStringLiteral(VOREL_TEST_BIN_DIR "/fixtures/fixprogram.so"),
-                        app.filePath("plugins/fixprogram.so")));
+    installEngines(app, {"fixprogram"});
     // Block n asks for progn.cp. Program 0 is a damaged leftover older than its
     // source; program 1 does not exist at all.
     const QDateTime now = QDateTime::currentDateTime();
@@ -60,6 +71,24 @@ void TstEngineProgram::staleProgramIsCompiledThenRunByTheBlocksEngine()
                                   30000);
     }
     QVERIFY2(!host.messages().contains("Critical"), qPrintable(host.messages()));
+}
+
+void TstEngineProgram::shutdownStopsARunningProgram()
+{
+    // Block 0 runs an endless program while fixquit closes the window: the
+    // engines answer the shutdown, the busy one when its program has stopped.
+    TempAppDir app;
+    installEngines(app, {"fixprogram", "fixquit"});
+    writeFile(app.filePath("prog0.ry"), "int n;\nloop { n = (n + 1); };\n");
+    QProcess compiler;
+    compiler.setWorkingDirectory(app.path());
+    compiler.start(QStringLiteral(VOREL_APP_DIR "/ry"), {"-save", "prog0.ry"});
+    QVERIFY(compiler.waitForFinished(30000));
+    QVERIFY(QFile::exists(app.filePath("prog0.cp")));
+    const AppRun r = app.run({}, 30000);
+    QVERIFY2(r.finished, qPrintable(r.messages));
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(!r.messages.contains("Critical"), qPrintable(r.messages));
 }
 
 QTEST_GUILESS_MAIN(TstEngineProgram)
