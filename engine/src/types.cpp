@@ -20,12 +20,51 @@ int fail(int code)
 
 // --- str ---
 
+// Text values of destroyed cells, handed to the next create: loops create
+// and destroy their text temporaries on every pass, and a 1025-byte
+// allocation and release each time would cost more than the operations.
+class TextValueCache {
+public:
+    ry_str_value* take()
+    {
+        if (count_ == 0)
+            return ry_str_new(RY_STR_CAPACITY);
+        ry_str_value* v = values_[--count_];
+        std::memset(v->begin, 0, RY_STR_CAPACITY + 1);  // as fresh as a new one
+        v->flags = RY_STR_OWNED;
+        v->end = v->position = v->begin;
+        v->limit = v->begin + RY_STR_CAPACITY;
+        return v;
+    }
+    // false when the value is not one of ours or the cache is full
+    bool keep(ry_str_value* v)
+    {
+        if (count_ == KEPT || (v->flags & RY_STR_OWNERSHIP) != RY_STR_OWNED ||
+            v->limit != v->begin + RY_STR_CAPACITY)
+            return false;
+        values_[count_++] = v;
+        return true;
+    }
+    ~TextValueCache()
+    {
+        while (count_)
+            ry_str_free(values_[--count_]);
+    }
+
+private:
+    static constexpr int KEPT = 64;
+    ry_str_value* values_[KEPT];
+    int count_ = 0;
+};
+
+TextValueCache text_values;
+
 int str_create(void*, VALCELL** cellp, int)
 {
     VALCELL* cell = *cellp;
     if (!(cell->flags & RY_CELL_FREE))
         return fail(71);
-    ry_str_value* v = ry_str_new(RY_STR_CAPACITY);
+    ry_str_value* v = text_values.take();
     if (!v)
         return fail(1);
     cell->value.s = v;
@@ -51,7 +90,7 @@ int str_destroy(void*, VALCELL** cellp, int)
     if (cell->flags & RY_CELL_FREE)
         return fail(72);
     ry_str_value* v = cell->value.s;
-    if (v) {
+    if (v && !text_values.keep(v)) {
         // a view of a text the engine does not own must not be freed
         if ((v->flags & RY_STR_OWNERSHIP) != RY_STR_VIEW)
             std::free(v->begin);
