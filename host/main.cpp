@@ -35,7 +35,8 @@ int main(int argc, char *argv[])
         delete window;
         return code;
     }
-    const int code = app.exec();
+    // The program may have ended already while the splash waited for the window.
+    const int code = window->hasEnded() ? 0 : app.exec();
     delete window;
     return code;
 }

@@ -36,6 +36,8 @@ public:
     // Start-up ended early: the process ends with this code instead of running.
     int startupExitCode() const { return exitCode; }
     bool startupFinished() const { return exitCode < 0; }
+    // The shutdown has run: the program leaves as soon as it can.
+    bool hasEnded() const { return ended; }
 
     InterfaceList *interfaces() { return allInterfaces; }
     ConnectionRegistry *connectionRegistry() { return registry; }

@@ -1,0 +1,1 @@
+<vorel11sgeo><zoom m11="0" m12="1e308" m21="inf" m22="nan"/><position pointX="-1e309"/>x</vorel11sgeo>

@@ -1,0 +1,202 @@
+// Per-scheme settings of blocks and the handling of schemes by name, in the
+// real host window.
+
+#include <QFile>
+#include <QTest>
+
+#include "schemewindow.h"
+#include "variantsettings.h"
+
+class TstSchemeManagement : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { w = new SchemeWindow; }
+    void cleanupTestCase() { delete w; }
+    void init()
+    {
+        w->window->resetToEmptyScheme();
+        w->boxes.clear();
+        w->answer = QMessageBox::NoButton;
+    }
+
+    void blockSettingsFollowTheScheme();
+    void openingAppliesTheSchemeCopy();
+    void clearingRemovesOnlyUnusedCopies();
+    void unusableNamesAreRefused_data();
+    void unusableNamesAreRefused();
+    void deletingTouchesOnlyTheListedScheme();
+    void changedSchemeIsAskedAboutBeforeOpening();
+
+private:
+    QString copyOf(const QString &scheme, int block) const
+    {
+        return w->programs(scheme + QString("/fixscheme.%1.pst").arg(block));
+    }
+    SchemeWindow *w = nullptr;
+};
+
+void TstSchemeManagement::blockSettingsFollowTheScheme()
+{
+    MainWindow *m = w->window;
+    w->changeLevel(0, 3);
+    VariantSettings *own = w->blocks[0]->settings;
+    w->place(0, QPointF(100, 100));
+    QVERIFY(!QFile::exists(copyOf(QString::fromUtf8("Нет имени"), 0)));
+
+    // Saving under a name binds: the copy starts from the block's values.
+    QVERIFY(m->saveUnderName("bound"));
+    QVERIFY(QFile::exists(copyOf("bound", 0)));
+    QCOMPARE(QSettings(copyOf("bound", 0), QSettings::IniFormat).value("level").toInt(), 3);
+    QVERIFY(w->blocks[0]->settings != own);
+
+    // Changes go to the copy; the block's own settings keep their value.
+    w->changeLevel(0, 5);
+    QCOMPARE(w->blocks[0]->settings->storedValue("level").toInt(), 5);
+    QCOMPARE(own->storedValue("level").toInt(), 3);
+
+    // Saving under another name moves the binding, keeping the values shown.
+    QVERIFY(m->saveUnderName("rebound"));
+    QCOMPARE(QSettings(copyOf("rebound", 0), QSettings::IniFormat).value("level").toInt(), 5);
+    QCOMPARE(QSettings(copyOf("bound", 0), QSettings::IniFormat).value("level").toInt(), 5);
+
+    // Leaving the scheme gives the block its own values back; the copy stays.
+    w->blocks[0]->item->moveToCollection();
+    QCOMPARE(w->blocks[0]->settings, own);
+    QCOMPARE(w->level(0), 3);
+    QVERIFY(QFile::exists(copyOf("rebound", 0)));
+    // Unbinding an unbound block changes nothing.
+    m->unbindSchemeSettings(w->blocks[0], true);
+    QCOMPARE(w->blocks[0]->settings, own);
+    QVERIFY(QFile::exists(copyOf("rebound", 0)));
+}
+
+void TstSchemeManagement::openingAppliesTheSchemeCopy()
+{
+    MainWindow *m = w->window;
+    w->place(1, QPointF(100, 100));
+    QVERIFY(m->saveUnderName("applied"));
+    m->resetToEmptyScheme();
+    const int own = w->level(1);
+    {
+        QSettings copy(copyOf("applied", 1), QSettings::IniFormat);
+        copy.setValue("level", 7);
+    }
+    const QByteArray before = [&] {
+        QFile f(copyOf("applied", 1));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    QVERIFY(m->loadMainScene("applied"));
+    QCOMPARE(w->level(1), 7);
+    QFile f(copyOf("applied", 1));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+    m->resetToEmptyScheme();
+    QCOMPARE(w->level(1), own);
+}
+
+void TstSchemeManagement::clearingRemovesOnlyUnusedCopies()
+{
+    MainWindow *m = w->window;
+    w->place(0, QPointF(100, 100));
+    QVERIFY(m->saveUnderName("tidy"));
+    for (const char *name : {"fixscheme.1.pst", "notes.pst", "fixscheme.1.txt"}) {
+        QFile f(w->programs(QString("tidy/") + name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    m->resetToEmptyScheme();
+    QVERIFY(QFile::exists(copyOf("tidy", 0)));
+    QVERIFY(!QFile::exists(copyOf("tidy", 1)));
+    QVERIFY(QFile::exists(w->programs("tidy/notes.pst")));
+    QVERIFY(QFile::exists(w->programs("tidy/fixscheme.1.txt")));
+}
+
+void TstSchemeManagement::unusableNamesAreRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    const QString refused = QString::fromUtf8("Недопустимое имя схемы");
+    QTest::newRow("empty") << QString() << QString::fromUtf8("Необходимо задать имя схемы");
+    QTest::newRow("unnamed") << QString::fromUtf8("Нет имени") << QString::fromUtf8("Необходимо задать имя схемы");
+    QTest::newRow("parent") << QString("../outside") << refused;
+    QTest::newRow("separator") << QString("a/b") << refused;
+    QTest::newRow("backslash") << QString("a\\b") << refused;
+    QTest::newRow("leading point") << QString(".hidden") << refused;
+    QTest::newRow("control") << QString("a\nb") << refused;
+}
+
+void TstSchemeManagement::unusableNamesAreRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    w->place(0, QPointF(100, 100));
+    const QStringList before = QDir(w->dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    // checkAndSave asks for another name; a headless run has nobody to type it.
+    qputenv("VOREL15_HEADLESS_MESSAGES", "1");
+    w->window->checkAndSave(name);
+    qunsetenv("VOREL15_HEADLESS_MESSAGES");
+    QVERIFY2(w->boxes.join('\n').contains(message), qPrintable(w->boxes.join('\n')));
+    QCOMPARE(QDir(w->dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    QVERIFY(!QFile::exists(w->programs("a")));
+}
+
+void TstSchemeManagement::deletingTouchesOnlyTheListedScheme()
+{
+    MainWindow *m = w->window;
+    w->place(0, QPointF(100, 100));
+    QVERIFY(m->saveUnderName("doomed"));
+    QDir(w->programs()).mkdir("notascheme");
+    m->loadSchemesCombo();
+    QVERIFY(m->ui.schemesCombo->findText("doomed") >= 0);
+    QCOMPARE(m->ui.schemesCombo->findText("notascheme"), -1);
+
+    // Nothing selected, or a name that is not listed: nothing happens.
+    w->answer = QMessageBox::Yes;
+    m->on_schemesCombo_currentIndexChanged(QString());
+    m->on_deleteScheme_clicked();
+    m->on_schemesCombo_currentIndexChanged("notascheme");
+    m->on_deleteScheme_clicked();
+    m->on_schemesCombo_currentIndexChanged("..");
+    m->on_deleteScheme_clicked();
+    QVERIFY(w->boxes.isEmpty());
+    QVERIFY(QDir(w->programs("notascheme")).exists());
+
+    m->on_schemesCombo_currentIndexChanged("doomed");
+    w->answer = QMessageBox::No;
+    m->on_deleteScheme_clicked();
+    QVERIFY(QDir(w->programs("doomed")).exists());
+    w->answer = QMessageBox::Yes;
+    m->on_deleteScheme_clicked();
+    QVERIFY(!QDir(w->programs("doomed")).exists());
+    // The open scheme stays; saving it again recreates its directory.
+    QCOMPARE(w->onScheme(), QStringList{"fixscheme.0"});
+    QVERIFY(m->on_saveScheme_clicked());
+    QVERIFY(QFile::exists(w->programs("doomed/doomed.vl11")));
+}
+
+void TstSchemeManagement::changedSchemeIsAskedAboutBeforeOpening()
+{
+    MainWindow *m = w->window;
+    w->place(0, QPointF(100, 100));
+    QVERIFY(m->saveUnderName("other"));
+    m->resetToEmptyScheme();
+    w->place(1, QPointF(100, 100));
+    QVERIFY(m->saveUnderName("changed"));
+    w->place(0, QPointF(300, 100));
+    m->schemeChanged(true);
+    m->loadSchemesCombo();
+
+    w->answer = QMessageBox::Cancel;
+    QVERIFY(!m->loadMainScene("other"));
+    QCOMPARE(w->onScheme(), QStringList({"fixscheme.0", "fixscheme.1"}));
+    QCOMPARE(m->ui.schemesCombo->currentText(), QString("changed"));
+    QVERIFY(w->boxes.join('\n').contains(QString::fromUtf8("Схема была изменена.")));
+
+    w->answer = QMessageBox::No;
+    QVERIFY(m->loadMainScene("other"));
+    QCOMPARE(w->onScheme(), QStringList{"fixscheme.0"});
+    QCOMPARE(m->coreSettings()->storedValue("lastSceneLoaded").toString(), QString("other"));
+}
+
+QTEST_MAIN(TstSchemeManagement)
+#include "tst_schememanagement.moc"
