@@ -134,6 +134,17 @@ void test_files()
     CHECK_EQ(k.code, 78);
     CHECK(!ryasm::output.empty() && ryasm::output.back() == '\n');  // the system's text first
 
+    // a device that refuses every byte: a short text fails when the file is
+    // closed (its buffer is written then), a long run of texts while writing
+    if (access("/dev/full", W_OK) == 0) {
+        k = call("fileputs", nullptr, {S("/dev/full"), S("x")});
+        CHECK_EQ(k.code, 80);
+        std::string long_text(1000, 'y');
+        VALCELL* y = S(long_text.c_str());
+        k = call("fileputs", nullptr, {S("/dev/full"), y, y, y, y, y, y, y, y, y, y});
+        CHECK_EQ(k.code, 79);
+    }
+
     SECTION("filereads");
     std::string in = std::string(dir) + "/in.txt";
     {
