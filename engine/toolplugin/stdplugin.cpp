@@ -27,13 +27,11 @@ main_stdplugin::main_stdplugin() = default;
 
 main_stdplugin::~main_stdplugin()
 {
+    if (moduleObject == this)
+        moduleObject = nullptr; // a program still running prints to nobody now
     if (thread && thread->isRunning()) {
         ry_state.stop_flag.store(1);
         thread->wait();
-    }
-    if (moduleObject == this) {
-        moduleObject = nullptr;
-        ry_state.output_callback = nullptr;
     }
 }
 
