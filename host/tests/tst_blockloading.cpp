@@ -12,6 +12,8 @@ const QString fixtures = QStringLiteral(VOREL_TEST_BIN_DIR "/fixtures/");
 void install(const TempAppDir &app, const QStringList &modules)
 {
     QFile::copy(fixtures + "RY_STDnc.so", app.filePath("RY_STDnc.so"));
+    // The compile-and-save engine ends user mode, so no last scheme is needed.
+    QFile::copy(fixtures + "engines/RY_STD.so", app.filePath("RY_STD.so"));
     for (const QString &m : modules)
         QVERIFY(QFile::copy(fixtures + m + ".so", app.filePath("plugins/" + m + ".so")));
 }

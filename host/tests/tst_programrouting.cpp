@@ -11,8 +11,19 @@ const QString fixtures = QStringLiteral(VOREL_TEST_BIN_DIR "/fixtures/");
 void install(const TempAppDir &app, bool withCompiler)
 {
     QVERIFY(QFile::copy(fixtures + "engines/RY_STDnc.so", app.filePath("RY_STDnc.so")));
-    if (withCompiler)
+    if (withCompiler) {
         QVERIFY(QFile::copy(fixtures + "engines/RY_STD.so", app.filePath("RY_STD.so")));
+    } else {
+        // Without the compile-and-save engine the program runs in user mode: it needs a last scheme.
+        QDir(app.path()).mkdir("s");
+        QFile scheme(app.filePath("s/s.vl11"));
+        QVERIFY(scheme.open(QIODevice::WriteOnly));
+        scheme.write("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<vorel11scheme/>\n");
+        scheme.close();
+        QSettings core(app.filePath("coresettings.pst"), QSettings::IniFormat);
+        core.setValue("SettingsDefined", true);
+        core.setValue("lastSceneLoaded", "s");
+    }
     QVERIFY(QFile::copy(fixtures + "fixprogram.so", app.filePath("plugins/fixprogram.so")));
 }
 
