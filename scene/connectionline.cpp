@@ -146,13 +146,21 @@ bool ConnectionLine::isEndSegment(const ConnectionSegment *s) const
     return !segments.isEmpty() && (segments.first() == s || segments.last() == s);
 }
 
+// Each segment goes on top of everything, one above the one before; the
+// topmost item is looked up once.
 void ConnectionLine::highlight(bool on)
 {
+    double top = 0;
+    bool haveTop = false;
+    if (on && scene) {
+        const QList<QGraphicsItem *> all = scene->items();
+        haveTop = !all.isEmpty();
+        top = haveTop ? all.first()->zValue() : 0;
+    }
     for (ConnectionSegment *s : std::as_const(segments)) {
         if (on) {
-            const QList<QGraphicsItem *> all = scene ? scene->items() : QList<QGraphicsItem *>();
-            if (!all.isEmpty())
-                s->setZValue(all.first()->zValue() + 1);
+            if (haveTop)
+                s->setZValue(++top);
             s->colour = Qt::magenta;
         } else {
             s->colour = Qt::blue;

@@ -2,6 +2,7 @@
 // reference, crossing tests, straightening, segment drags and the line
 // bookkeeping of the scheme scene.
 
+#include <QMenu>
 #include <QRandomGenerator>
 #include <QtTest>
 #include <functional>
@@ -21,6 +22,7 @@ private slots:
     void straightening();
     void segmentDrag();
     void bookkeepingFollowsRegistry();
+    void hoverAndMenu();
 };
 
 static bool orthogonalAndJoined(const ConnectionLine *line)
@@ -349,6 +351,72 @@ void LinesTest::bookkeepingFollowsRegistry()
     host.schemeScene->redrawAllConnections();
     check();
     QCOMPARE(host.schemeScene->connectionLines().size(), 3);
+}
+
+static QStringList menuTexts()
+{
+    QStringList texts;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *menu = qobject_cast<QMenu *>(w); menu && menu->isVisible()) {
+            for (QAction *a : menu->actions())
+                texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            menu->close();
+        }
+    return texts;
+}
+
+void LinesTest::hoverAndMenu()
+{
+    TestHost host;
+    auto [a, b] = host.twoBlocks(QPointF(100, 100), QPointF(500, 300));
+    FixtureBlock *c = host.addBlock("third", {"in2"}, 4, "Третий");
+    host.place(c, QPointF(500, 600));
+    ConnectionLine *line = host.joinAndDraw(a, "out1", b, "in1");
+    ConnectionLine *second = host.joinAndDraw(a, "out1", c, "in2");
+    QVERIFY(line && second && line->segments.size() >= 3);
+    const auto hover = [&host](QGraphicsItem *item, bool enter) {
+        QGraphicsSceneHoverEvent e(enter ? QEvent::GraphicsSceneHoverEnter : QEvent::GraphicsSceneHoverLeave);
+        host.schemeScene->sendEvent(item, &e);
+    };
+
+    hover(line->segments.first(), true);
+    QCOMPARE(line->segments.first()->colour, int(Qt::red));
+    QCOMPARE(line->segments.at(1)->colour, int(Qt::magenta));
+    QVERIFY(!line->segments.first()->hasCursor());
+    hover(line->segments.first(), false);
+    for (ConnectionSegment *s : line->segments)
+        QCOMPARE(s->colour, int(Qt::blue));
+    ConnectionSegment *middle = line->segments.at(1);
+    hover(middle, true);
+    QCOMPARE(middle->colour, int(Qt::green));
+    const bool vertical = middle->segmentLine().p1().x() == middle->segmentLine().p2().x();
+    QCOMPARE(middle->cursor().shape(), vertical ? Qt::SplitHCursor : Qt::SplitVCursor);
+    hover(middle, false);
+
+    // A plug with two lines lights both and the plugs at their far ends.
+    hover(a->plug("out1"), true);
+    QVERIFY(b->plug("in1")->isHighlighted() && c->plug("in2")->isHighlighted());
+    QCOMPARE(second->segments.last()->colour, int(Qt::magenta));
+    hover(a->plug("out1"), false);
+    QVERIFY(!b->plug("in1")->isHighlighted() && !c->plug("in2")->isHighlighted());
+    QCOMPARE(second->segments.last()->colour, int(Qt::blue));
+
+    // The menu: a routed line cannot be drawn anew; the ends name both plugs.
+    middle->execSegmentMenu();
+    QCOMPARE(menuTexts(), (QStringList{QStringLiteral("Отключить"), QStringLiteral("-"),
+                                       QStringLiteral("Выход Блок.0 / Выход 1"),
+                                       QStringLiteral("Вход Блок.0 / Вход 1")}));
+    line->edited = true;
+    middle->execSegmentMenu();
+    QVERIFY(menuTexts().contains(QStringLiteral("Провести заново")));
+
+    // "Отключить" parts the connection and takes its line.
+    b->item->setMenuLine(&a->descriptor, a->row("out1"), &b->descriptor, b->row("in1"));
+    a->item->setMenuLine(&a->descriptor, a->row("out1"), &b->descriptor, b->row("in1"));
+    a->item->disconnectLine();
+    QCOMPARE(host.registry->records().size(), 1);
+    QCOMPARE(host.schemeScene->connectionLines().size(), 1);
+    QCOMPARE(host.stack.text(host.stack.count() - 1), QStringLiteral("Отключение сигнала"));
 }
 
 QTEST_MAIN(LinesTest)
