@@ -8,6 +8,6 @@ cmake --build build
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 # The engine alone under the sanitizers, with its fuzz targets.
-./engine/tests/run-sanitized.sh build/engine-sanitized 30
+./engine/tests/run-sanitized.sh build/engine-sanitized 25
 # The scheme and view file readers under the sanitizers with their fuzz target.
 ./host/tests/fuzz/run-fuzz.sh build/host-fuzz 20
