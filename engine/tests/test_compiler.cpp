@@ -1,5 +1,7 @@
 // The compiler: one table of sources with the error code and position they
 // give, and compiled programs run for their results.
+#include <vector>
+
 #include "check.h"
 #include "compile_helper.h"
 
@@ -119,6 +121,51 @@ void test_programs()
     }
 }
 
+// The records of the main block, in order.
+std::vector<OPERHEADER*> main_records()
+{
+    std::vector<OPERHEADER*> records;
+    auto* w = reinterpret_cast<RyWord*>(ry_state.code_page.begin) + 1;
+    while (*w != RY_MARKER) {
+        auto* r = reinterpret_cast<OPERHEADER*>(w);
+        records.push_back(r);
+        w += 4 + (r->count & 0xFFFF);
+    }
+    return records;
+}
+
+void test_code_layout()
+{
+    SECTION("records of an infix call with a nested call");
+    CHECK_EQ(rytest::compile("int x; int a;\nx = (a + 1);"), 0);
+    std::vector<OPERHEADER*> r = main_records();
+    CHECK_EQ(r.size(), size_t(6));  // create, two declarations, +, =, finaliser
+    if (r.size() == 6) {
+        CHECK(r[3]->function == ry_find_operation("+")->function);
+        CHECK_EQ(r[3]->count, RyWord(2 | 2 << 16));
+        CHECK(r[4]->function == ry_find_operation("=")->function);
+        CHECK_EQ(r[4]->count, RyWord(2 | 2 << 16));
+        CHECK(r[4]->reference == nullptr);
+        CHECK(ry_record_parameters(r[4])[1] == r[3]->reference);
+        CHECK(r[5]->function == ry_delete_temporaries);
+    }
+
+    SECTION("array declaration and element");
+    CHECK_EQ(rytest::compile("int v[10]; int i;\nv[i] = 5;"), 0);
+    r = main_records();
+    CHECK_EQ(r.size(), size_t(7));  // create, two declarations, int index to uint, element, =, finaliser
+    if (r.size() == 7) {
+        CHECK_EQ(r[1]->count & 0xFFFF, RyWord(3));
+        CHECK(ry_record_parameters(r[1])[0] == RY_MARKER_PTR);
+        CHECK(r[3]->function == ry_convert);
+        CHECK(r[4]->function == ry_array_element);
+        CHECK(ry_record_parameters(r[4])[1] == r[3]->reference);
+        CHECK(r[5]->function == ry_find_operation("=")->function);
+        CHECK(ry_record_parameters(r[5])[0] == nullptr);  // filled when the element record runs
+        CHECK(r[4]->reference == &ry_record_parameters(r[5])[0]);
+    }
+}
+
 void test_listing()
 {
     SECTION("operation listing");
@@ -172,6 +219,7 @@ int main()
 {
     test_error_corpus();
     test_programs();
+    test_code_layout();
     test_listing();
     test_operation_help();
     ry_reset_environment();

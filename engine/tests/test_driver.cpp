@@ -77,6 +77,20 @@ int main()
     compare("alias", ry + " alias.ry");
     compare("traced", ry + " -trace traced.ry");
     compare("runonly_nothing", ryrun + " notes.txt");
+    compare("empty_source", ry + " empty.ry");
+    compare("cut_name", "cp first.ry first.ry.bak && " + ry + " -check first.ry.bak");
+    SECTION("project of 31 and 32 names");
+    {
+        std::ofstream p31(work + "/many31.ryp"), p32(work + "/many32.ryp");
+        for (int i = 0; i < 31; ++i) {
+            p31 << "first.ry\n";
+            p32 << "first.ry\n";
+        }
+        p32 << "first.ry\n";
+    }
+    // 31 copies of first.ry compile up to the second declaration of its variable
+    CHECK(transcript(ry + " many31.ryp").find("Error 57: Same name variable already exists") != std::string::npos);
+    CHECK(transcript(ry + " many32.ryp").find("Too many source files in project") != std::string::npos);
     compare("usage", ry);
     compare("runonly_usage", ryrun);
     compare("ops_head", ry + " -ops | head -n 8");

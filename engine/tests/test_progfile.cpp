@@ -106,6 +106,66 @@ size_t find(const std::vector<char>& bytes, const char* text)
     return all.find(text);
 }
 
+// Changes one summed byte of a page's items and mends that page's checksum,
+// so that only the meaning of the item is wrong.
+void patch_summed(std::vector<char>& bytes, size_t offset, char value, size_t checksum)
+{
+    uint64_t sum = 0;
+    for (int i = 7; i >= 0; --i)
+        sum = sum << 8 | uint8_t(bytes[checksum + size_t(i)]);
+    sum += uint64_t(uint8_t(value)) - uint64_t(uint8_t(bytes[offset]));
+    bytes[offset] = value;
+    for (int i = 0; i < 8; ++i)
+        bytes[checksum + size_t(i)] = char(sum >> (8 * i));
+}
+
+std::string inverted(const char* text)
+{
+    std::string s;
+    for (const char* c = text; *c; ++c)
+        s += char(~*c);
+    return s + '\0';
+}
+
+void test_unknown_names()
+{
+    std::vector<char> good = read_bytes("small.cp");
+    std::string all(good.begin(), good.end());
+    size_t data = all.find("_DATA_PAGE_") - 16;
+    size_t results = all.find("_RETT_PAGE_") - 16;
+
+    SECTION("an operation no table has");
+    std::vector<char> bad = good;
+    size_t op = all.find(inverted("puts"));
+    CHECK(op < data);
+    patch_summed(bad, op, char(~'q'), data - 8);
+    write_bytes("bad.cp", bad);
+    CHECK_EQ(load("bad.cp"), 65);
+
+    SECTION("a type that does not exist");
+    bad = good;
+    size_t type = all.find(inverted("str"), data);
+    CHECK(type < results);
+    patch_summed(bad, type, char(~'q'), results - 8);
+    write_bytes("bad.cp", bad);
+    CHECK_EQ(load("bad.cp"), 44);
+}
+
+void test_many_parameters()
+{
+    SECTION("a finaliser of 300 variables");
+    std::string text = "exec {\n";
+    for (int i = 0; i < 300; ++i)
+        text += "int v" + std::to_string(i) + " " + std::to_string(i) + ";\n";
+    text += "puts (str v299);\n};\n";
+    CHECK_EQ(rytest::compile(text), 0);
+    char path[] = "many.cp";
+    CHECK(ry_write_program_file(path, rytest::source.data()));
+    CHECK_EQ(load("many.cp"), 0);
+    CHECK_STR(run_loaded(), "299 \n");
+    std::remove("many.cp");
+}
+
 void test_damaged_files()
 {
     std::vector<char> good = read_bytes("small.cp");
@@ -172,7 +232,9 @@ int main()
     if (!mkdtemp(dir) || chdir(dir) != 0)
         return 1;
     test_golden_and_round_trip();
+    test_unknown_names();
     test_damaged_files();
+    test_many_parameters();
     ry_reset_environment();
     ry_free_environment(1);
     rmdir(dir);
