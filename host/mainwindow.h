@@ -215,6 +215,14 @@ private:
     void fillGridCombo();
     void reloadSchemesList();
     QObject *routeRunRequest(const QString &path, SEGINTERFACES *asking);
+    struct ProgramRequest {
+        QString path;
+        QPointer<QObject> requester;
+        bool debug;
+    };
+    void serveProgramRequest(const ProgramRequest &request);
+    void runProgramFor(const QString &path, QObject *requester);
+    void debugProgramFor(const QString &path, QObject *requester);
     void joinBusyReports(SEGINTERFACES *tool);
     void closeEvent(QCloseEvent *event) override;
     void shutDown();
@@ -245,6 +253,8 @@ private:
     int busyCount = 0;
     bool sceneUpdatePending = false;
     int compileTimeLimitMs = 120000;
+    bool compileWaitActive = false;
+    QList<ProgramRequest> pendingRequests;
     QHash<QString, SEGINTERFACES *> libraryRegistry;
 
     // core settings

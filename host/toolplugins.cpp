@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QFileInfo>
 #include <QPluginLoader>
+#include <QPointer>
+#include <QScopeGuard>
 
 #include "mainwindow.h"
 #include "messages.h"
@@ -66,11 +68,14 @@ SEGINTERFACES *MainWindow::loadToolPlugin(const QString &path)
     allInterfaces->append(d);
     root->setObjectName(instanceObjectName(d));
     if (d->object) {
-        if (d->stopSlot)
-            connect(this, SIGNAL(stop()), d->object, d->stopSlot);
-        connect(d->object, SIGNAL(pluginDead(SEGINTERFACES*)), this, SLOT(pluginDead(SEGINTERFACES*)));
+        // Waited for at shutdown only when it gets stop() and can answer it.
+        const bool stops = d->stopSlot && connect(this, SIGNAL(stop()), d->object, d->stopSlot);
+        const bool reports = d->object->metaObject()->indexOfSignal("pluginDead(SEGINTERFACES*)") >= 0 &&
+                             connect(d->object, SIGNAL(pluginDead(SEGINTERFACES*)), this,
+                                     SLOT(pluginDead(SEGINTERFACES*)));
+        if (stops && reports)
+            ++stopCount;
     }
-    ++stopCount;
     joinBusyReports(d);
     return d;
 }
@@ -157,6 +162,8 @@ bool MainWindow::recompileIfStale(const QFileInfo &program)
         return true;
     compileFailed = false;
     compileWaiting = true;
+    compileWaitActive = true;
+    const QScopeGuard waitEnds([this] { compileWaitActive = false; });
     QObject *compiler = routeRunRequest(source, nullptr);
     // The source editor reports the outcome when it follows the compile; it may be
     // absent, so the wait also ends when the compile engine is no longer busy, and
@@ -200,11 +207,31 @@ bool MainWindow::recompileIfStale(const QFileInfo &program)
     return !compileFailed;
 }
 
-void MainWindow::localMenuRun(QString path)
+// Requests that arrive while the host waits for a compile (several blocks asking
+// at once) are served in turn after it, each with its own compile check.
+void MainWindow::localMenuRun(QString path) { serveProgramRequest({path, sender(), false}); }
+
+void MainWindow::localMenuDebug(QString path) { serveProgramRequest({path, sender(), true}); }
+
+void MainWindow::serveProgramRequest(const ProgramRequest &request)
+{
+    pendingRequests.append(request);
+    if (compileWaitActive)
+        return;
+    while (!pendingRequests.isEmpty()) {
+        const ProgramRequest next = pendingRequests.takeFirst();
+        if (next.debug)
+            debugProgramFor(next.path, next.requester);
+        else
+            runProgramFor(next.path, next.requester);
+    }
+}
+
+void MainWindow::runProgramFor(const QString &path, QObject *requester)
 {
     if (!isSource(path) && !recompileIfStale(QFileInfo(path)))
         return;
-    routeRunRequest(path, ryInterfaceOfSender(sender()));
+    routeRunRequest(path, ryInterfaceOfSender(requester));
 }
 
 QObject *MainWindow::routeRunRequest(const QString &path, SEGINTERFACES *asking)
@@ -222,11 +249,10 @@ QObject *MainWindow::routeRunRequest(const QString &path, SEGINTERFACES *asking)
     return nullptr;
 }
 
-void MainWindow::localMenuDebug(QString path)
+void MainWindow::debugProgramFor(const QString &path, QObject *requester)
 {
     if (!recompileIfStale(QFileInfo(path)))
         return;
-    QObject *requester = sender();
     SEGINTERFACES *asking = ryInterfaceOfSender(requester);
     if (!asking)
         return;

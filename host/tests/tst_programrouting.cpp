@@ -33,12 +33,12 @@ QString reported(const TempAppDir &app, const QString &instance, const QString &
 }
 
 // Runs the program until both blocks have sent their request and the engines had time to answer.
-QString runBoth(const TempAppDir &app, const QProcessEnvironment &extra = {})
+QString runBoth(const TempAppDir &app, const QProcessEnvironment &extra = {}, int settleMs = 200)
 {
     qputenv("FIXTURE_PROGRAM", extra.value("FIXTURE_PROGRAM", "prog%1.cp").toUtf8());
     HostProcess host(app);
     const bool ok = host.waitForEventLoop("rycontrolinterface.1");
-    QTest::qWait(200);
+    QTest::qWait(settleMs);
     host.stop();
     qunsetenv("FIXTURE_PROGRAM");
     return ok ? host.messages() : QStringLiteral("no event loop: ") + host.messages();
@@ -97,7 +97,8 @@ void TstProgramRouting::sourcesGoToTheFirstEngine()
         env.insert("FIXTURE_PROGRAM", "src%1.ry");
         runBoth(app, env);
         const QString first = withCompiler ? "RY_STD.0" : "RY_STDnc.0";
-        QCOMPARE(reported(app, first, "requests"), QString("src0.ry src1.ry"));
+        // The second source reaches the compiler while it is still busy with the first.
+        QCOMPARE(reported(app, first, "requests"), QString("src0.ry refused:src1.ry"));
     }
 }
 
@@ -105,7 +106,8 @@ void TstProgramRouting::staleSourceIsCompiledFirst()
 {
     TempAppDir app;
     install(app, true);
-    // prog0 has a newer project than its program; prog1 is up to date.
+    // prog0 has a newer project than its program, prog1 a newer source: both blocks
+    // ask at once, and each program is compiled in turn before it runs.
     auto write = [&](const QString &name, const QDateTime &when) {
         QFile f(app.filePath(name));
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -117,10 +119,10 @@ void TstProgramRouting::staleSourceIsCompiledFirst()
     write("prog0.cp", now.addSecs(-100));
     write("prog0.ry", now.addSecs(-60));
     write("prog0.ryp", now.addSecs(-50));
-    write("prog1.ry", now.addSecs(-100));
-    write("prog1.cp", now.addSecs(-50));
-    runBoth(app);
-    QCOMPARE(reported(app, "RY_STD.0", "requests"), QString("prog0.ryp"));
+    write("prog1.cp", now.addSecs(-100));
+    write("prog1.ry", now.addSecs(-50));
+    runBoth(app, {}, 1500);
+    QCOMPARE(reported(app, "RY_STD.0", "requests"), QString("prog0.ryp prog1.ry"));
     QCOMPARE(reported(app, "RY_STDnc.0", "requests"), QString("prog0.cp"));
     QCOMPARE(reported(app, "RY_STDnc.1", "requests"), QString("prog1.cp"));
 }
