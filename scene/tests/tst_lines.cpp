@@ -248,11 +248,8 @@ void LinesTest::straightening()
 void LinesTest::segmentDrag()
 {
     TestHost host;
-    FixtureBlock *a = host.addBlock("from", {"out1"});
-    FixtureBlock *b = host.addBlock("to", {"in1"});
+    auto [a, b] = host.twoBlocks(QPointF(200, 100), QPointF(600, 400));
     FixtureBlock *c = host.addBlock("aside", {"in2"});
-    host.place(a, QPointF(200, 100));
-    host.place(b, QPointF(600, 400));
     host.place(c, QPointF(800, 100));
     ConnectionLine *line = host.joinAndDraw(a, "out1", b, "in1");
     QVERIFY(line && line->segments.size() >= 3);
