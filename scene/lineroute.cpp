@@ -17,7 +17,7 @@
 namespace {
 constexpr double tolerance = 1e-12;
 constexpr int marginSteps = 20;
-constexpr qsizetype visitedCap = 2000000;
+constexpr qsizetype visitedCap = 500000;
 
 const int routeTable[4][3] = {{0, 1, 3}, {1, 0, 2}, {2, 3, 1}, {3, 0, 2}};
 
