@@ -4,43 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
-#include <QSaveFile>
 
 #include "mainwindow.h"
 #include "messages.h"
+#include "modulecopy.h"
 
 namespace {
-
-bool copyMatches(const QFileInfo &copy, const QFileInfo &source)
-{
-    return copy.size() == source.size() && copy.lastModified() == source.lastModified();
-}
-
-// Writes the copy beside its destination and renames it over the old one, so
-// that a copy another process has loaded is never written into.
-bool refreshCopy(const QString &sourcePath, const QString &destination)
-{
-    QFile source(sourcePath);
-    if (!source.open(QIODevice::ReadOnly))
-        return false;
-    QSaveFile copy(destination);
-    if (!copy.open(QIODevice::WriteOnly))
-        return false;
-    char buffer[1 << 16];
-    for (qint64 got; (got = source.read(buffer, sizeof buffer)) > 0;) {
-        if (copy.write(buffer, got) != got) {
-            copy.cancelWriting();
-            return false;
-        }
-    }
-    if (!copy.commit())
-        return false;
-    QFile written(destination);
-    written.setPermissions(source.permissions());
-    if (written.open(QIODevice::ReadWrite))
-        written.setFileTime(QFileInfo(sourcePath).lastModified(), QFileDevice::FileModificationTime);
-    return true;
-}
 
 // The module the pattern names rather than a namesake: X.so before X.extra.so.
 QString moduleMatching(const QString &pattern, const QString &directoryPath)
@@ -74,7 +43,7 @@ QString MainWindow::copyPluginModule(const QString &sourceDirectory, const QStri
 
     const QString existing = findLibraryIn(copyPattern, destinationDirectory);
     const QFileInfo source(sourcePath);
-    if (!existing.isEmpty() && (sourcePath.isEmpty() || copyMatches(QFileInfo(existing), source)))
+    if (!existing.isEmpty() && (sourcePath.isEmpty() || moduleCopyIsCurrent(QFileInfo(existing), source)))
         return copyPattern;
 
     const QString destination =
@@ -83,7 +52,7 @@ QString MainWindow::copyPluginModule(const QString &sourceDirectory, const QStri
             : QDir(destinationDirectory)
                   .filePath(source.completeBaseName() + QLatin1Char('.') + QString::number(n) +
                             QLatin1Char('.') + source.suffix());
-    if (sourcePath.isEmpty() || !refreshCopy(sourcePath, destination)) {
+    if (sourcePath.isEmpty() || !writeModuleCopy(sourcePath, destination)) {
         showMessage(MessageKind::Critical, this, tr("ВНИМАНИЕ!"),
                     tr("Ошибка при создании временного файла.\n\n") +
                         (destination.isEmpty() ? QDir(destinationDirectory).filePath(copyPattern) : destination) +
