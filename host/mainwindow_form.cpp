@@ -87,6 +87,7 @@ void Ui_MainWindow::setupUi(QMainWindow *window)
                        static_cast<QWidget *>(undo), static_cast<QWidget *>(redo),
                        static_cast<QWidget *>(openPlugManager)})
         horizontalLayout_2->addWidget(w);
+    horizontalLayout_2->addStretch();
     verticalLayout->addLayout(horizontalLayout_2);
 
     horizontalLayout_3 = new QHBoxLayout();
