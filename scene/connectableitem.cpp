@@ -37,7 +37,8 @@ ConnectableItem::ConnectableItem(SEGINTERFACES *descriptor)
         initSceneResources();
         resourcesReady = true;
     }
-    setFlags(ItemIsMovable | ItemIsSelectable | ItemIgnoresParentOpacity | ItemDoesntPropagateOpacityToChildren);
+    setFlags(ItemIsMovable | ItemIsSelectable | ItemIgnoresParentOpacity | ItemDoesntPropagateOpacityToChildren |
+             ItemSendsGeometryChanges);
     setOpacity(1.0);
     setAcceptHoverEvents(true);
     busyLabel = new QLabel;
@@ -121,6 +122,8 @@ void ConnectableItem::calcrect()
     occupiedGrid = grid;
     for (ConnectionPlug *plug : std::as_const(plugs))
         plug->updateGeometry();
+    if (DragDropScene *s = dragScene())
+        s->blocksChanged();
 }
 
 // Every change of the body's size runs calcrect, and so does every move
@@ -348,6 +351,9 @@ QVariant ConnectableItem::itemChange(GraphicsItemChange change, const QVariant &
     } else if (change == ItemSceneHasChanged) {
         if (DragDropScene *now = dragScene())
             now->blockEntered(this);
+    } else if (change == ItemPositionHasChanged) {
+        if (DragDropScene *s = dragScene())
+            s->blocksChanged();
     }
     return QGraphicsItem::itemChange(change, value);
 }

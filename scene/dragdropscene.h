@@ -45,8 +45,18 @@ public:
     // The block items of the scene, newest first as the scene orders them;
     // kept by the items themselves as they enter and leave.
     QList<ConnectableItem *> connectableItems() const { return blockItems; }
-    void blockEntered(ConnectableItem *item) { blockItems.prepend(item); }
-    void blockLeft(ConnectableItem *item) { blockItems.removeOne(item); }
+    void blockEntered(ConnectableItem *item)
+    {
+        blockItems.prepend(item);
+        blocksChanged();
+    }
+    void blockLeft(ConnectableItem *item)
+    {
+        blockItems.removeOne(item);
+        blocksChanged();
+    }
+    // A block came, went, moved or changed its size.
+    void blocksChanged() { ++blockGeneration; }
 
     virtual void releaseItem(ConnectableItem *item) = 0;
 
@@ -59,6 +69,7 @@ public:
     bool isScheme = false;
     int gridX = 0;
     int gridY = 0;
+    quint64 blockGeneration = 0;
 
 protected:
     void dragEnterEvent(QGraphicsSceneDragDropEvent *event) override;

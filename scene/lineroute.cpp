@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "blockindex.h"
 #include "connectableitem.h"
 #include "connectionline.h"
 #include "connectionplug.h"
@@ -26,34 +27,12 @@ QPair<qint64, qint64> pointKey(QPointF p) { return {qRound64(p.x() * 64), qRound
 double distance(QPointF a, QPointF b) { return std::hypot(b.x() - a.x(), b.y() - a.y()); }
 } // namespace
 
-// The blocks' rectangles, taken once per routing pass and filed by the
-// cells of a coarse grid, so a point is tested only against the blocks
-// whose rectangles reach its cell.
+// The search's state beside the recursion: the blocks' rectangles as the
+// scene keeps them, the visited points hashed, and the area searched.
 struct ConnectionLine::RouteArea {
-    static constexpr double cell = 256;
-    QList<QRectF> blocks; // occupied rectangles shrunk by one pixel
-    QHash<QPair<int, int>, QList<int>> cells;
+    const BlockIndex *blocks;
     QSet<QPair<qint64, qint64>> visitedKeys;
     QRectF bounds;
-
-    static int cellOf(double v) { return int(std::floor(v / cell)); }
-    void add(const QRectF &r)
-    {
-        blocks.append(r);
-        for (int cy = cellOf(r.top()); cy <= cellOf(r.bottom()); ++cy)
-            for (int cx = cellOf(r.left()); cx <= cellOf(r.right()); ++cx)
-                cells[{cx, cy}].append(int(blocks.size() - 1));
-    }
-    bool inBlock(QPointF p) const
-    {
-        const auto found = cells.constFind({cellOf(p.x()), cellOf(p.y())});
-        if (found == cells.constEnd())
-            return false;
-        for (int i : *found)
-            if (blocks.at(i).contains(p))
-                return true;
-        return false;
-    }
 };
 
 bool ConnectionLine::samePoint(QPointF a, QPointF b)
@@ -91,7 +70,7 @@ bool ConnectionLine::isFreePoint(QPointF p) const
             return false;
         if (area->visitedKeys.contains(pointKey(p)))
             return false;
-        return !area->inBlock(p);
+        return !area->blocks->inBlock(p);
     }
     for (const QPointF &v : visited)
         if (samePoint(v, p))
@@ -216,13 +195,16 @@ ConnectionLine::ConnectionLine(SEGINTERFACES *from, SEGINTERFACES *to, Connectio
     const QPointF t0(slotPoint.x() - gx, slotPoint.y());
 
     RouteArea routeArea;
-    QRectF bounds = QRectF(s0, t0).normalized().adjusted(-1, -1, 1, 1);
-    if (auto *s = qobject_cast<DragDropScene *>(scene))
-        for (ConnectableItem *block : s->connectableItems()) {
-            const QRectF r = block->occupiedRect();
-            routeArea.add(QRectF(r.x() + 1, r.y() + 1, r.width() - 2, r.height() - 2));
-            bounds |= r;
-        }
+    auto *scheme = qobject_cast<MainScene *>(scene);
+    BlockIndex own;
+    if (scheme) {
+        routeArea.blocks = &scheme->blockIndex();
+    } else {
+        if (auto *s = qobject_cast<DragDropScene *>(scene))
+            own.build(s->connectableItems());
+        routeArea.blocks = &own;
+    }
+    const QRectF bounds = routeArea.blocks->bounds() | QRectF(s0, t0).normalized().adjusted(-1, -1, 1, 1);
     routeArea.bounds = bounds.adjusted(-marginSteps * gx, -marginSteps * gy, marginSteps * gx, marginSteps * gy);
     area = &routeArea;
     const QPointF result = route(0, s0, t0, true);

@@ -43,6 +43,15 @@ MainScene::~MainScene()
     lines.clear();
 }
 
+const BlockIndex &MainScene::blockIndex()
+{
+    if (indexedGeneration != blockGeneration) {
+        blocks.build(connectableItems());
+        indexedGeneration = blockGeneration; // building may bring sizes up to date
+    }
+    return blocks;
+}
+
 void MainScene::releaseItem(ConnectableItem *item)
 {
     removeItem(item);

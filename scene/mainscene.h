@@ -4,6 +4,7 @@
 #include <QPolygonF>
 #include <QStringList>
 
+#include "blockindex.h"
 #include "dragdropscene.h"
 
 class ConnectionLine;
@@ -48,6 +49,8 @@ public:
     const QList<ConnectionLine *> &connectionLines() const { return lines; }
     // The block item that shows a descriptor's rows.
     static ConnectableItem *blockOf(const SEGINTERFACES *descriptor);
+    // The blocks' rectangles as they stand now, built again after a change.
+    const BlockIndex &blockIndex();
 
 public slots:
     void centerToPlug(ConnectionPlug *plug);
@@ -79,6 +82,8 @@ private:
     QList<ConnectionLine *> lines;
     QStringList pendingMessages;
     bool messagesScheduled = false;
+    BlockIndex blocks;
+    quint64 indexedGeneration = ~quint64(0);
     QPolygonF gridTile;
     QPoint gridTileStep;
 };
