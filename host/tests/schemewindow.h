@@ -53,6 +53,13 @@ public:
         setMessageHandler(nullptr);
     }
 
+    // An empty unnamed scheme, no boxes recorded, default answers.
+    void reset()
+    {
+        window->resetToEmptyScheme();
+        boxes.clear();
+        answer = QMessageBox::NoButton;
+    }
     QString programs(const QString &name = QString()) const
     {
         return QDir(dir.filePath("programs")).filePath(name);

@@ -71,12 +71,7 @@ class TstSchemeFile : public QObject {
 private slots:
     void initTestCase() { w = new SchemeWindow; }
     void cleanupTestCase() { delete w; }
-    void init()
-    {
-        w->window->resetToEmptyScheme();
-        w->boxes.clear();
-        w->answer = QMessageBox::NoButton;
-    }
+    void init() { w->reset(); }
 
     void savedSchemeReopensExactly();
     void damagedFiles_data();

@@ -13,12 +13,7 @@ class TstSchemeManagement : public QObject {
 private slots:
     void initTestCase() { w = new SchemeWindow; }
     void cleanupTestCase() { delete w; }
-    void init()
-    {
-        w->window->resetToEmptyScheme();
-        w->boxes.clear();
-        w->answer = QMessageBox::NoButton;
-    }
+    void init() { w->reset(); }
 
     void blockSettingsFollowTheScheme();
     void openingAppliesTheSchemeCopy();
