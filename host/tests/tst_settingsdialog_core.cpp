@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "coresettingsdir.h"
 #include "mainwindow.h"
 #include "messages.h"
 #include "pathselector.h"
@@ -31,16 +32,7 @@ private:
 
 void TstSettingsDialogCore::initTestCase()
 {
-    QDir(dir.path()).mkdir("settings");
-    QDir(dir.path()).mkdir("copies");
-    {
-        QSettings core(dir.filePath("coresettings.pst"), QSettings::IniFormat);
-        core.setValue("SettingsDefined", true);
-        core.setValue("programsDir", dir.path());
-        core.setValue("pluginSettingsDir", dir.filePath("settings"));
-        core.setValue("pluginsCopiesDir", dir.filePath("copies"));
-    }
-    qputenv("VOREL11CORESETTINGSPATH", dir.path().toLocal8Bit());
+    prepareCoreSettings(dir, dir.path());
     qunsetenv("VOREL15_HEADLESS_MESSAGES"); // the dialog stays open; boxes are answered below
     setMessageHandler([this](MessageKind, const QString &title, const QString &text, QMessageBox::StandardButtons,
                              QMessageBox::StandardButton) {

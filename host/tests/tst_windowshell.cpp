@@ -12,6 +12,7 @@
 
 #include "connectableitem.h"
 #include "mainscene.h"
+#include "coresettingsdir.h"
 #include "mainwindow.h"
 #include "messages.h"
 #include "variantsettings.h"
@@ -62,16 +63,7 @@ private:
 
 void TstWindowShell::initTestCase()
 {
-    QDir(dir.path()).mkdir("settings");
-    QDir(dir.path()).mkdir("copies");
-    {
-        QSettings core(dir.filePath("coresettings.pst"), QSettings::IniFormat);
-        core.setValue("SettingsDefined", true);
-        core.setValue("programsDir", dir.path());
-        core.setValue("pluginSettingsDir", dir.filePath("settings"));
-        core.setValue("pluginsCopiesDir", dir.filePath("copies"));
-    }
-    qputenv("VOREL11CORESETTINGSPATH", dir.path().toLocal8Bit());
+    prepareCoreSettings(dir, dir.path());
     setMessageHandler([](MessageKind, const QString &, const QString &, QMessageBox::StandardButtons,
                          QMessageBox::StandardButton) { return QMessageBox::Ok; });
     // Without block plug-ins beside the test the start-up stops after the scenes.
