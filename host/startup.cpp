@@ -164,8 +164,11 @@ void MainWindow::started()
             return;
         }
         nameScheme(tr("Нет имени"));
-    } else {
-        loadMainScene(currentSchemeName);
+    } else if (!loadMainScene(currentSchemeName)) {
+        // Nothing is bound to the scheme that could not be read: the scene stays
+        // unnamed, and the next start tries that scheme again.
+        nameScheme(tr("Нет имени"));
+        currentSchemeName = tr("Нет имени");
     }
     if (!userMode)
         schemeScene->redrawAllLines();
