@@ -49,6 +49,8 @@ struct SchemeViewState {
     double m11 = 1, m12 = 0, m21 = 0, m22 = 1, dx = 0, dy = 0;
     bool hasPosition = false;
     QRectF shown;
+    // The file scrolls before it zooms (the writer puts the zoom first).
+    bool positionFirst = false;
     // Read up to the root's last child (only then the view counts as unchanged).
     bool complete = false;
     // Whether the zoom can be applied: finite and invertible.

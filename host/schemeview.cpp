@@ -44,12 +44,18 @@ void MainWindow::readGeometryFile(const QString &name)
     SchemeViewState state;
     if (!readSchemeViewDocument(bytes, &state))
         return;
+    const auto scroll = [&] {
+        if (state.hasPosition)
+            ui.graphicsView->ensureVisible(state.shown, 0, 0);
+    };
+    if (state.positionFirst)
+        scroll();
     if (state.hasZoom && state.usableZoom()) {
         viewMatrix = QTransform(state.m11, state.m12, state.m21, state.m22, state.dx, state.dy);
         ui.graphicsView->setTransform(viewMatrix);
     }
-    if (state.hasPosition)
-        ui.graphicsView->ensureVisible(state.shown, 0, 0);
+    if (!state.positionFirst)
+        scroll();
     if (state.complete && schemeScene)
         schemeScene->setProperty("viewChanged", false);
 }

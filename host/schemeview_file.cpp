@@ -41,6 +41,7 @@ bool readSchemeViewDocument(const QByteArray &bytes, SchemeViewState *view)
             const QRectF shown(number(e, "pointX"), number(e, "pointY"), number(e, "sizeX"), number(e, "sizeY"));
             if (std::isfinite(shown.x()) && std::isfinite(shown.y()) && std::isfinite(shown.width()) &&
                 std::isfinite(shown.height())) {
+                view->positionFirst = !view->hasZoom;
                 view->hasPosition = true;
                 view->shown = shown;
             }
