@@ -49,7 +49,8 @@ public:
 
     // scheme editor
     QWidget *hostWidget() override { return this; }
-    QString schemeName() const override { return currentSchemeName; }
+    // The open scheme: the blocks on the scene keep their settings in its directory.
+    QString schemeName() const override { return schemeScene ? schemeScene->objectName() : currentSchemeName; }
     int currentGridStep() const override { return gridX; }
     void selectGridStep(int step) override
     {

@@ -98,9 +98,10 @@ void MainWindow::bindSchemeInstances(const QString &scheme, bool keepValues)
 
 void MainWindow::removeUnusedSchemeSettings()
 {
-    if (isUnnamedScheme(currentSchemeName))
+    const QString scheme = schemeName();
+    if (isUnnamedScheme(scheme))
         return;
-    const QDir directory(currentSchemeName);
+    const QDir directory(scheme);
     if (!directory.exists())
         return;
     QSet<QString> inUse, instances;

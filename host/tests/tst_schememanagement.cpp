@@ -18,6 +18,7 @@ private slots:
     void blockSettingsFollowTheScheme();
     void openingAppliesTheSchemeCopy();
     void clearingRemovesOnlyUnusedCopies();
+    void savingUnderANameLeavesTheOldSchemeIntact();
     void unusableNamesAreRefused_data();
     void unusableNamesAreRefused();
     void deletingTouchesOnlyTheListedScheme();
@@ -104,6 +105,28 @@ void TstSchemeManagement::clearingRemovesOnlyUnusedCopies()
     QVERIFY(!QFile::exists(copyOf("tidy", 1)));
     QVERIFY(QFile::exists(w->programs("tidy/notes.pst")));
     QVERIFY(QFile::exists(w->programs("tidy/fixscheme.1.txt")));
+}
+
+void TstSchemeManagement::savingUnderANameLeavesTheOldSchemeIntact()
+{
+    MainWindow *m = w->window;
+    w->place(0, QPointF(100, 100));
+    QVERIFY(m->saveUnderName("old"));
+    m->resetToEmptyScheme();
+    QVERIFY(m->loadMainScene("old"));
+    QVERIFY(m->saveUnderName("new"));
+    QCOMPARE(m->coreSettings()->storedValue("lastSceneLoaded").toString(), QString("old"));
+    // The core settings exchanged again (as the settings dialog does) bring back
+    // the name of the scheme last opened; clearing still tidies only the open one.
+    SettingsList result;
+    QString message, key;
+    QVERIFY(QMetaObject::invokeMethod(m, "exchangeSettings", Q_RETURN_ARG(SettingsList, result),
+                                      Q_ARG(SettingsList, m->coreSettings()->settingsList()),
+                                      Q_ARG(QString *, &message), Q_ARG(QString *, &key)));
+    m->resetToEmptyScheme();
+    QVERIFY(QFile::exists(copyOf("old", 0)));
+    QVERIFY(QFile::exists(copyOf("new", 0)));
+    QVERIFY(QFile::exists(w->programs("old/old.vl11")));
 }
 
 void TstSchemeManagement::unusableNamesAreRefused_data()
