@@ -152,6 +152,10 @@ void TstSchemeFile::damagedFiles_data()
     QTest::newRow("bad line index")
         << scheme(QByteArray(connected).replace("LINE", "<line x0=\"120\" y0=\"110\" x7=\"1\" y-1=\"2\"/>"))
         << int(QMessageBox::Ignore) << true << both << 1 << QString();
+    QTest::newRow("line far away")
+        << scheme(QByteArray(connected).replace(
+               "LINE", "<line x0=\"2147483647\" y0=\"-2147483648\" x1=\"5\" y1=\"7\" x2=\"12.5\" y2=\"x\"/>"))
+        << int(QMessageBox::Ignore) << true << both << 1 << QString();
     QTest::newRow("repeated receiver")
         << scheme(QByteArray(connected).replace(
                "LINE</receiver>", "</receiver><receiver recname=\"fixscheme\" instance=\"1\" "
