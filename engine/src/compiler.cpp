@@ -507,6 +507,14 @@ void settle(Call& c, const Expect& e, int slot)
         return;
     if (c.kind == 4 && e.typed)
         return;
+    if (e.typed && slot == 0 && c.kind != 4 && !(c.op->flags & RY_OP_TIED)) {
+        // A typed first parameter whose type the others do not follow (the
+        // condition of "?") says nothing about the value: the target's type is
+        // the result's, else the next parameter decides.
+        if (c.hint)
+            c.open = false;
+        return;
+    }
     TYPDESC* t = c.types[slot];
     c.open = false;
     if (!c.hint) {

@@ -52,6 +52,15 @@ struct Program {
 };
 
 const Program programs[] = {
+    // "?" takes the type of its target; without one, of the chosen values.
+    {"choice",
+     "bool c TRUE; int r; float f;\n"
+     "puts (? c \"a\" \"b\");\n"
+     "r = (? c 1 2); puts (str r);\n"
+     "c = FALSE; r = (? c 1 2); puts (str r);\n"
+     "f = (? c 1.5 2.5); puts (str f);\n"
+     "puts (? (! c) \"yes\" \"no\");\n",
+     "a \n1 \n2 \n2.50 \nyes \n"},
     {"logic",
      "puts (TRUE > FALSE) (TRUE != FALSE) (<> 5 1 10) (<> 0 1 10) (<> 11 1 10);\n"
      "puts (! FALSE) (&& TRUE TRUE FALSE) (|| FALSE FALSE TRUE);\n"
