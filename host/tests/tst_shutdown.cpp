@@ -63,6 +63,7 @@ private slots:
     void lastSchemeRunsAndLateStopEndsCleanly();
     void silentPlugInEndsAfterTheTimeLimit();
     void userModeNeedsALastScheme();
+    void savedSchemeIsReopenedAfterARestart();
 };
 
 void TstShutdown::lastSchemeRunsAndLateStopEndsCleanly()
@@ -107,6 +108,32 @@ void TstShutdown::userModeNeedsALastScheme()
     QVERIFY2(r.messages.contains(QString::fromUtf8("Без последней загруженной схемы работа невозможна.")),
              qPrintable(r.messages));
     QCOMPARE(reported(app, 0, "stopped").toBool(), true);
+}
+
+void TstShutdown::savedSchemeIsReopenedAfterARestart()
+{
+    TempAppDir app;
+    install(app, "s1");
+    const AppRun first = app.run(environment({"FIXSCHEME_QUIT_WHEN_ON=1", "FIXSCHEME_SAVE_WHEN_ON=1"}));
+    QVERIFY2(first.finished && first.exitCode == 0, qPrintable(first.messages));
+    QVERIFY2(!first.messages.contains("critical") && !first.messages.contains("warning"), qPrintable(first.messages));
+    QFile scheme(app.filePath("programs/s1/s1.vl11"));
+    QVERIFY(scheme.open(QIODevice::ReadOnly));
+    const QByteArray saved = scheme.readAll();
+    scheme.close();
+    QVERIFY2(saved.contains("<receiver recname=\"fixscheme\" instance=\"1\""), saved.constData());
+    QVERIFY(QFile::exists(app.filePath("programs/s1/s1.geo")));
+    // The changed setting went to the scheme's copy, not to the block's own file.
+    QCOMPARE(QSettings(app.filePath("programs/s1/fixscheme.0.pst"), QSettings::IniFormat).value("level").toInt(), 9);
+    QCOMPARE(QSettings(app.filePath("settings/fixscheme.0.pst"), QSettings::IniFormat).value("level").toInt(), 1);
+
+    QVERIFY(QFile::remove(app.filePath("reports/fixscheme.0.ini")));
+    const AppRun second = app.run(environment({"FIXSCHEME_QUIT_WHEN_ON=1"}));
+    QVERIFY2(second.finished && second.exitCode == 0, qPrintable(second.messages));
+    QVERIFY2(!second.messages.contains("critical"), qPrintable(second.messages));
+    QCOMPARE(reported(app, 0, "levelWhenOn").toInt(), 9);
+    QVERIFY(scheme.open(QIODevice::ReadOnly));
+    QCOMPARE(scheme.readAll(), saved);
 }
 
 QTEST_MAIN(TstShutdown)
