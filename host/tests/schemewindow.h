@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "connectableitem.h"
+#include "coresettingsdir.h"
 #include "mainwindow.h"
 #include "messages.h"
 
@@ -16,18 +17,7 @@ class SchemeWindow {
 public:
     SchemeWindow()
     {
-        QDir d(dir.path());
-        d.mkdir("settings");
-        d.mkdir("copies");
-        d.mkdir("programs");
-        {
-            QSettings core(dir.filePath("coresettings.pst"), QSettings::IniFormat);
-            core.setValue("SettingsDefined", true);
-            core.setValue("programsDir", dir.filePath("programs"));
-            core.setValue("pluginSettingsDir", dir.filePath("settings"));
-            core.setValue("pluginsCopiesDir", dir.filePath("copies"));
-        }
-        qputenv("VOREL11CORESETTINGSPATH", dir.path().toLocal8Bit());
+        prepareCoreSettings(dir, dir.filePath("programs"));
         setMessageHandler([this](MessageKind, const QString &title, const QString &text,
                                  QMessageBox::StandardButtons, QMessageBox::StandardButton defaultButton) {
             boxes << title + ": " + text;
