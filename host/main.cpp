@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QLocale>
+#include <QLoggingCategory>
 #include <QSplashScreen>
 #include <QTranslator>
 
@@ -17,6 +18,9 @@ static QPixmap splashPicture()
 
 int main(int argc, char *argv[])
 {
+    // The form keeps the slot name on_schemesCombo_currentIndexChanged(QString),
+    // which Qt 6's combo box has no signal for; it is connected by hand.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.core.qmetaobject.connectslotsbyname=false"));
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(host);
     QLocale::setDefault(QLocale::c());
