@@ -25,8 +25,10 @@ class WidgetDesignTest : public QObject {
         QMouseEvent e(QEvent::MouseButtonPress, w->mapFromGlobal(global), global, Qt::LeftButton, Qt::LeftButton,
                       mods);
         QApplication::sendEvent(w, &e);
-        // Let the double-click interval run out before the next press.
-        QTest::qWait(QApplication::styleHints()->mouseDoubleClickInterval() + 5);
+        // Let the double-click timer run out before the next press; a coarse timer
+        // may fire up to 5% late, and later still on a loaded machine.
+        const int interval = QApplication::styleHints()->mouseDoubleClickInterval();
+        QTest::qWait(interval + interval / 4 + 20);
     }
     void moveTo(QWidget *w, QPoint global)
     {
