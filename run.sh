@@ -10,6 +10,6 @@ cmake --build build
 export VOREL11CORESETTINGSPATH="$PWD/build/run"
 mkdir -p "$VOREL11CORESETTINGSPATH"
 if [ ! -f "$VOREL11CORESETTINGSPATH/coresettings.pst" ]; then
-  printf '[General]\nSettingsDefined=true\nprogramsDir=%s\n' "$PWD/examples" > "$VOREL11CORESETTINGSPATH/coresettings.pst"
+  printf '[General]\nSettingsDefined=true\nprogramsDir=%s\nlastSceneLoaded=demo\n' "$PWD/examples" > "$VOREL11CORESETTINGSPATH/coresettings.pst"
 fi
 exec ./build/bin/VOREL15 "$@"
