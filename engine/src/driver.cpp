@@ -30,7 +30,7 @@ bool init_environment()
     return false;
 }
 
-int run(int trace, bool loaded, char* text, uint64_t start, bool statistics_for_loaded)
+int run(int trace, bool loaded, char* text, uint64_t start)
 {
     ry_state.pause_callback = ry_pause_prompt;
     ry_state.operation_count = 0;
@@ -38,7 +38,7 @@ int run(int trace, bool loaded, char* text, uint64_t start, bool statistics_for_
     if (r == 0) {
         ry_print("\nProgram finished\n");
         std::string stats = ry_run_statistics(start);
-        ry_final_message(loaded && !statistics_for_loaded ? "" : stats.c_str());
+        ry_final_message(loaded ? "" : stats.c_str());
         return 1;
     }
     ry_destroy_constants();
@@ -194,7 +194,7 @@ int ry_main(int argc, char** argv)
             return 0;
         ry_state.keep_aliases = ry_state.varnames_option = ry_state.strfile_option = 0;
         ry_state.source_file_count = 0;
-        return run(0, true, nullptr, ry_clock_ms(), false);
+        return run(0, true, nullptr, ry_clock_ms());
     }
     ry_state.keep_aliases = ry_state.varnames_option = ry_state.strfile_option = 0;
     ry_state.source_file_count = 0;
@@ -263,7 +263,7 @@ int ry_main(int argc, char** argv)
     }
     if (trace)
         ry_print("\n");
-    return run(trace, false, source_text, ry_clock_ms(), false);
+    return run(trace, false, source_text, ry_clock_ms());
 }
 
 #else
@@ -277,14 +277,17 @@ int ry_main(int argc, char** argv)
     }
     if (!init_environment())
         return 0;
+    bool loaded = false;
     for (int i = 1; i < argc; ++i) {
         if (!ends_with(argv[i], ".cp"))
             continue;
         if (!ry_load_program(argv[i]))
             return 0;
+        loaded = true;
         break;
     }
-    return run(0, true, nullptr, ry_clock_ms(), true);
+    // a loaded program ends quietly; only a call that ran nothing reports the statistics
+    return run(0, loaded, nullptr, ry_clock_ms());
 }
 
 #endif
