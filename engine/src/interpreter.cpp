@@ -180,7 +180,13 @@ void ry_raise_error(int code)
     ry_state.error_code = code;
     if (ry_state.onerror_handler && code != 38) {
         ry_state.stopping = 1;
+        // An extension's message table belongs to its own failure: an error
+        // raised inside the handler is reported from the table its operation
+        // installs (an engine operation: none), never looked up in this one.
+        char** messages = ry_state.ext_error_messages;
+        ry_state.ext_error_messages = nullptr;
         ry_state.onerror_handler(code);
+        ry_state.ext_error_messages = messages;
     }
     ry_destroy_cells();
     ry_state.code_page.current = ry_state.code_page.begin;

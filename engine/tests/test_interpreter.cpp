@@ -123,6 +123,26 @@ void test_onerror()
     end();
     CHECK_EQ(ry_run(0), 38);
     CHECK_STR(output, "");
+
+    // An extension's message table stays with its own failure: kept when the
+    // handler runs through, dropped when the handler fails in the engine.
+    for (bool handler_fails : {false, true}) {
+        CHECK(reset());
+        m = main_block();
+        h = block();
+        begin(m);
+        op("onerror", nullptr, {h});
+        op("failown", nullptr, {});
+        end();
+        begin(h);
+        op("say", nullptr, {S("handled")});
+        if (handler_fails)
+            op("fail", nullptr, {U("35")});
+        end();
+        CHECK_EQ(ry_run(0), handler_fails ? 35 : 4);
+        CHECK_STR(output, "handled\n");
+        CHECK(ry_state.ext_error_messages == (handler_fails ? nullptr : const_cast<char**>(testseg::messages)));
+    }
 }
 
 void test_loops()

@@ -27,6 +27,14 @@ inline int fail(void*, void** p, uint32_t)
     return ry_fail(int(ry_param(p, 0)->value.u));
 }
 
+// fails with code 4, reported from the library's own message table
+inline const char* messages[] = {"", "", "", "", "extension failed"};
+inline int fail_own(void*, void**, uint32_t)
+{
+    ry_state.ext_error_messages = const_cast<char**>(messages);
+    return ry_fail(4);
+}
+
 inline int add(void*, void** p, uint32_t)
 {
     ry_param(p, 0)->value.u += ry_param(p, 1)->value.u;
@@ -47,6 +55,7 @@ inline PARDESC block_par[] = {{{"block"}, 0, 0, nullptr, nullptr}};
 inline FUNCDESC entries[] = {
     {"say", say, {nullptr}, 1, 0, any_par, 0x18, {}, nullptr, nullptr},
     {"fail", fail, {nullptr}, 1, 0, uint_par, 0, {}, nullptr, nullptr},
+    {"failown", fail_own, {nullptr}, 0, 0, nullptr, 0, {}, nullptr, nullptr},
     {"add", add, {nullptr}, 2, 0, add_pars, 0, {}, nullptr, nullptr},
     {"post", post, {nullptr}, 1, 0, block_par, 0, {}, nullptr, nullptr},
 };
