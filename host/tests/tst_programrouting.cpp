@@ -36,11 +36,15 @@ QString reported(const TempAppDir &app, const QString &instance, const QString &
 QString runBoth(const TempAppDir &app, const QProcessEnvironment &extra = {}, int settleMs = 200)
 {
     qputenv("FIXTURE_PROGRAM", extra.value("FIXTURE_PROGRAM", "prog%1.cp").toUtf8());
+    for (const QString &key : extra.keys())
+        qputenv(key.toUtf8().constData(), extra.value(key).toUtf8());
     HostProcess host(app);
     const bool ok = host.waitForEventLoop("rycontrolinterface.1");
     QTest::qWait(settleMs);
     host.stop();
     qunsetenv("FIXTURE_PROGRAM");
+    for (const QString &key : extra.keys())
+        qunsetenv(key.toUtf8().constData());
     return ok ? host.messages() : QStringLiteral("no event loop: ") + host.messages();
 }
 
@@ -51,10 +55,12 @@ class TstProgramRouting : public QObject {
 
 private slots:
     void eachBlockRunsOnItsOwnEngine();
+    void withoutCompilerEveryBlockGetsACopy_data();
     void withoutCompilerEveryBlockGetsACopy();
     void sourcesGoToTheFirstEngine();
     void staleSourceIsCompiledFirst();
     void engineBusyReportsReachTheOwningBlock();
+    void eachBlockDebugsInItsOwnDebugger();
 };
 
 void TstProgramRouting::eachBlockRunsOnItsOwnEngine()
@@ -72,12 +78,30 @@ void TstProgramRouting::eachBlockRunsOnItsOwnEngine()
     QCOMPARE(reported(app, "RY_STD.0", "requests"), QString());
 }
 
+void TstProgramRouting::withoutCompilerEveryBlockGetsACopy_data()
+{
+    QTest::addColumn<bool>("compilerFails");
+    QTest::newRow("no compiler module") << false;
+    // The module is unloaded again after the message; start-up goes on without it.
+    QTest::newRow("compiler fails to initialise") << true;
+}
+
 void TstProgramRouting::withoutCompilerEveryBlockGetsACopy()
 {
+    QFETCH(bool, compilerFails);
     TempAppDir app;
     install(app, false);
-    const QString messages = runBoth(app);
-    QVERIFY2(!messages.contains("critical"), qPrintable(messages));
+    QProcessEnvironment env;
+    if (compilerFails) {
+        QVERIFY(QFile::copy(fixtures + "engines/RY_STD.so", app.filePath("RY_STD.so")));
+        env.insert("FIXTURE_FAILING_TOOL", "RY_STD");
+    }
+    const QString messages = runBoth(app, env);
+    QCOMPARE(messages.count("critical"), compilerFails ? 1 : 0);
+    if (compilerFails)
+        QVERIFY2(messages.contains("critical: Ошибка инициализации: Не удалось проинициализировать систему выполнения "
+                                   "программ\\nНедостаточно оперативной памяти"),
+                 qPrintable(messages));
     QCOMPARE(QDir(app.filePath("copies")).entryList({"RY_STDnc*"}, QDir::Files),
              (QStringList{"RY_STDnc.0.so", "RY_STDnc.1.so"}));
     // The module itself runs without owner as number 0; the copies follow in load order.
@@ -135,6 +159,31 @@ void TstProgramRouting::engineBusyReportsReachTheOwningBlock()
     install(app, true);
     runBoth(app);
     QCOMPARE(reported(app, "rycontrolinterface.0", "busy"), QString());
+}
+
+void TstProgramRouting::eachBlockDebugsInItsOwnDebugger()
+{
+    // Each block asks twice: its first request loads a debugger that it owns, the
+    // second reuses it; the second block's debugger is a copy numbered by the count
+    // of debuggers already loaded.
+    TempAppDir app;
+    install(app, true);
+    QVERIFY(QFile::copy(fixtures + "engines/RY_DBG.so", app.filePath("RY_DBG.so")));
+    QProcessEnvironment env;
+    env.insert("FIXTURE_REQUEST", "debug");
+    const QString messages = runBoth(app, env);
+    QVERIFY2(!messages.contains("critical") && !messages.startsWith("no event loop"), qPrintable(messages));
+    QCOMPARE(QDir(app.filePath("copies")).entryList({"RY_DBG*"}, QDir::Files), QStringList{"RY_DBG.1.so"});
+    for (int block : {0, 1}) {
+        const QString debugger = QStringLiteral("RY_DBG.%1").arg(block);
+        const QString program = QStringLiteral("debug:prog%1.cp").arg(block);
+        QCOMPARE(reported(app, debugger, "owner"), QStringLiteral("rycontrolinterface.%1").arg(block));
+        QCOMPARE(reported(app, debugger, "requests"), program + QLatin1Char(' ') + program);
+        // The debugger's start button reaches the asking block, once per debugged start.
+        QCOMPARE(reported(app, QStringLiteral("rycontrolinterface.%1").arg(block), "debugStarts"), QString("2"));
+    }
+    QCOMPARE(reported(app, "RY_DBG.2", "requests"), QString());
+    QCOMPARE(reported(app, "RY_STDnc.0", "requests"), QString());
 }
 
 QTEST_GUILESS_MAIN(TstProgramRouting)
