@@ -19,6 +19,17 @@ inline ry_str_value* text_result(void* reference)
     return r ? r->value.s : nullptr;
 }
 
+// False when one of the first n parameters is a text variable whose
+// declaration has not run yet (a nested block can name variables that its
+// enclosing block declares after it): such a variable holds no text.
+bool texts_created(void** p, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (p[i] && ry_has_type(ry_param(p, i), RY_T_STR) && !ry_param(p, i)->value.s)
+            return false;
+    return true;
+}
+
 // Replaces the result's text by n bytes from source; position at the start.
 void set_bytes(ry_str_value* out, const char* source, size_t n)
 {
@@ -47,6 +58,8 @@ int op_case(void* reference, void** p, uint32_t)
 {
     if (!ry_all_given(p, 1))
         return ry_fail(39);
+    if (!texts_created(p, 1))
+        return ry_fail(60);
     if (ry_str_value* out = text_result(reference)) {
         ry_str_value* s = text(p, 0);
         set_bytes(out, s->begin, ry_str_length(s));
@@ -60,6 +73,8 @@ int op_concat(void* reference, void** p, uint32_t count)
     int n = ry_param_count(count);
     if (!ry_all_given(p, n))
         return ry_fail(39);
+    if (!texts_created(p, n))
+        return ry_fail(60);
     ry_str_value* out = text_result(reference);
     if (!out)
         return 1;
@@ -75,6 +90,8 @@ int op_length(void* reference, void** p, uint32_t)
 {
     if (!ry_all_given(p, 1))
         return ry_fail(39);
+    if (!texts_created(p, 1))
+        return ry_fail(60);
     if (VALCELL* r = ry_result(reference))
         r->value.u = ry_str_length(text(p, 0));
     return 1;
@@ -84,6 +101,8 @@ int op_substr(void* reference, void** p, uint32_t count)
 {
     if (!ry_all_given(p, 2))
         return ry_fail(39);
+    if (!texts_created(p, 1))
+        return ry_fail(60);
     ry_str_value* s = text(p, 0);
     uint32_t start = ry_param(p, 1)->value.u;
     VALCELL* c = ry_optional(p, count, 2);
@@ -101,6 +120,8 @@ int op_char(void* reference, void** p, uint32_t)
 {
     if (!ry_all_given(p, 2))
         return ry_fail(39);
+    if (!texts_created(p, 1))
+        return ry_fail(60);
     ry_str_value* s = text(p, 0);
     uint32_t i = ry_param(p, 1)->value.u;
     // the byte is signed: codes from 128 come back sign-extended
@@ -119,6 +140,8 @@ int op_word(void* reference, void** p, uint32_t)
 {
     if (!ry_all_given(p, 2))
         return ry_fail(39);
+    if (!texts_created(p, 1))
+        return ry_fail(60);
     ry_str_value* s = text(p, 0);
     uint32_t length = ry_str_length(s);
     uint32_t pos = ry_param(p, 1)->value.u;
@@ -135,6 +158,8 @@ int op_insubs(void*, void** p, uint32_t)
 {
     if (!ry_all_given(p, 3))
         return ry_fail(39);
+    if (!texts_created(p, 2))
+        return ry_fail(60);
     ry_str_value* s = text(p, 0);
     ry_str_value* t = text(p, 1);
     uint32_t pos = ry_param(p, 2)->value.u;
@@ -163,6 +188,8 @@ int op_ascii(void* reference, void** p, uint32_t count)
 
 int op_stdout(void*, void** p, uint32_t count)
 {
+    if (!texts_created(p, ry_param_count(count)))
+        return ry_fail(60);
     for (int i = 0; i < ry_param_count(count); ++i)
         if (p[i])
             ry_print(text(p, i)->begin);
@@ -184,6 +211,8 @@ void print_with_space(const ry_str_value* s)
 
 int op_puts(void*, void** p, uint32_t count)
 {
+    if (!texts_created(p, ry_param_count(count)))
+        return ry_fail(60);
     for (int i = 0; i < ry_param_count(count); ++i)
         if (p[i])
             print_with_space(text(p, i));
@@ -202,6 +231,8 @@ int op_fileputs(void*, void** p, uint32_t count)
 {
     if (!ry_all_given(p, 1))
         return ry_fail(39);
+    if (!texts_created(p, ry_param_count(count)))
+        return ry_fail(60);
     std::FILE* f = std::fopen(text(p, 0)->begin, "a");
     if (!f)
         return file_failure(78);
@@ -226,6 +257,8 @@ int op_filereads(void*, void** p, uint32_t)
 {
     if (!ry_all_given(p, 2))
         return ry_fail(39);
+    if (!texts_created(p, 1))
+        return ry_fail(60);
     VALCELL* lines = ry_param(p, 1);
     if ((lines->flags & RY_CELL_FREE) || !(lines->flags & RY_CELL_ARRAY) || !lines->value.a)
         return ry_fail(60);

@@ -109,13 +109,24 @@ int str_assign(VALCELL* destination, VALCELL* source, int)
     return 1;
 }
 
+// A text variable whose declaration has not run yet (a nested block can name
+// variables its enclosing block declares after it) compares as the empty text.
+const ry_str_value* text_or_empty(const ry_str_value* v)
+{
+    static char nothing[1] = {0};
+    static const ry_str_value empty{RY_STR_VIEW, nothing, nothing, nothing, nothing};
+    return v ? v : &empty;
+}
+
 int str_compare(VALCELL* a, VALCELL* b, int)
 {
-    return ry_str_compare(a->value.s, b->value.s);
+    return ry_str_compare(text_or_empty(a->value.s), text_or_empty(b->value.s));
 }
 
 int str_to_text(ry_str_value* out, VALCELL* cell)
 {
+    if (!cell->value.s)
+        return fail(60);
     ry_escape(out, cell->value.s);
     return 1;
 }
@@ -390,6 +401,8 @@ int into_text(VALCELL* source, VALCELL* destination)
 
 int from_text(VALCELL* source, VALCELL* destination)
 {
+    if (!source->value.s)
+        return fail(60);
     ry_str_value view = *source->value.s;  // the source stays untouched
     return destination->type->from_text(&view, destination);
 }

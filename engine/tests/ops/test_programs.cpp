@@ -117,6 +117,16 @@ const Program programs[] = {
      "one two three  0 \none two three x  y  \n"},
     // the system's text (its wording is the C library's) and a line end come first
     {"missing_file", "str l[2]; filereads \"no-such-file.txt\" l;\n", "*\nerror 78"},
+    // a nested block runs before its enclosing block has declared a text it
+    // names: no text to read yet (error 60), and it compares as the empty one
+    {"text_not_declared_puts", "block b { puts s; }; exec b; str s;\n", "error 60"},
+    {"text_not_declared_stdout", "block b { stdout \"x\" s; }; exec b; str s;\n", "error 60"},
+    {"text_not_declared_length", "block b { puts (length s); }; exec b; str s;\n", "error 60"},
+    {"text_not_declared_concat", "block b { puts (concat \"a\" s); }; exec b; str s;\n", "error 60"},
+    {"text_not_declared_insubs", "block b { insubs s \"x\" 0; }; exec b; str s;\n", "error 60"},
+    {"text_not_declared_fileputs", "block b { fileputs s \"x\"; }; exec b; str s;\n", "error 60"},
+    {"text_not_declared_number", "block b { puts (int s); }; exec b; str s;\n", "error 60"},
+    {"text_not_declared_compare", "block b { puts (s == \"\") (s == \"a\"); }; exec b; str s;\n", "TRUE FALSE \n"},
 };
 
 size_t occurrences(const std::string& text, const std::string& word)
