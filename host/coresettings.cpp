@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTextCodec>
 
 #include "coredescriptor.h"
@@ -103,13 +104,39 @@ SettingsList MainWindow::exchangeSettings(SettingsList list, QString *message, Q
     return list;
 }
 
+namespace {
+
+// The block's own settings object while it is bound to a scheme copy; null otherwise.
+VariantSettings *parkedSettings(const SEGINTERFACES *d)
+{
+    auto *pi = d->object ? static_cast<PluginInterface *>(d->object->qt_metacast(VOREL_PLUGIN_IID)) : nullptr;
+    if (!pi || !pi->homeSettings || pi->homeSettings == d->settings)
+        return nullptr;
+    return qobject_cast<VariantSettings *>(pi->homeSettings);
+}
+
+// The same settings on the file of the same name in another directory.
+VariantSettings *reopenedIn(const QString &directory, const VariantSettings *settings, QObject *owner)
+{
+    const QString base = QFileInfo(settings->fileName()).completeBaseName();
+    auto *fresh = new VariantSettings(QDir(directory).filePath(base), owner);
+    fresh->setSettingsList(settings->settingsList());
+    return fresh;
+}
+
+} // namespace
+
 bool MainWindow::movePluginSettingsDir(const QString &newDir, const QString &pattern)
 {
     const QString oldDir = pluginSettingsDirectory;
     const QStringList files = QDir(oldDir).entryList(QStringList{pattern}, QDir::Files, QDir::Unsorted);
-    for (SEGINTERFACES *d : std::as_const(*allInterfaces))
-        if (d != coreDescriptor() && d->settings)
-            d->settings->syncSettings();
+    for (SEGINTERFACES *d : std::as_const(*allInterfaces)) {
+        if (d == coreDescriptor() || !d->settings)
+            continue;
+        d->settings->syncSettings();
+        if (VariantSettings *parked = parkedSettings(d))
+            parked->syncSettings();
+    }
     for (const QString &f : files) {
         // The core settings file lives with the core, never with the blocks' files.
         if (f == QLatin1String("coresettings.pst"))
@@ -133,18 +160,26 @@ bool MainWindow::movePluginSettingsDir(const QString &newDir, const QString &pat
     for (SEGINTERFACES *d : std::as_const(*allInterfaces)) {
         if (d == coreDescriptor() || !d->settings || !d->object)
             continue;
-        auto *pi = qobject_cast<PluginInterface *>(d->object);
-        if (pi && pi->homeSettings)
-            continue; // bound to a scheme copy; its own file moves when it is unbound
+        // A block on a named scheme keeps its scheme copy; its own settings,
+        // parked meanwhile, move so that they come back from the new place.
+        if (VariantSettings *parked = parkedSettings(d)) {
+            auto *pi = static_cast<PluginInterface *>(d->object->qt_metacast(VOREL_PLUGIN_IID));
+            VariantSettings *fresh = reopenedIn(newDir, parked, d->object);
+            pi->homeSettings = fresh;
+            delete parked;
+            continue;
+        }
         VariantSettings *old = d->settings;
-        const QString base = QFileInfo(old->fileName()).completeBaseName();
-        auto *fresh = new VariantSettings(QDir(newDir).filePath(base), d->object);
-        fresh->setSettingsList(old->settingsList());
+        VariantSettings *fresh = reopenedIn(newDir, old, d->object);
         QObject::disconnect(d->object, SIGNAL(changeVariant(QString,QVariant,bool,bool)), old,
                             SLOT(changeVariant(QString,QVariant,bool,bool)));
         QObject::connect(d->object, SIGNAL(changeVariant(QString,QVariant,bool,bool)), fresh,
                          SLOT(changeVariant(QString,QVariant,bool,bool)));
         d->settings = fresh;
+        // A block that has left a scheme still names its own object as parked one.
+        auto *pi = static_cast<PluginInterface *>(d->object->qt_metacast(VOREL_PLUGIN_IID));
+        if (pi && pi->homeSettings == old)
+            pi->homeSettings = fresh;
         delete old;
     }
     return true;
