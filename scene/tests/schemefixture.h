@@ -6,6 +6,7 @@
 #include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -34,7 +35,27 @@ public slots:
     void in2(QString, QVariant) {}
     void in3(QString, QVariant) {}
     void takeNumber(int) {}
+    // What a panel widget block answers for its tool tip, and its hover ends.
+    QString getSomeText() { return widgetText; }
+    void schemeItemLeaved() { ++leaves; }
+
+public:
+    QString widgetText;
+    int leaves = 0;
 };
+
+// The texts of the menus on show ("-" for a separator); closes them.
+inline QStringList openMenuTexts()
+{
+    QStringList texts;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *menu = qobject_cast<QMenu *>(w); menu && menu->isVisible()) {
+            for (QAction *a : menu->actions())
+                texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            menu->close();
+        }
+    return texts;
+}
 
 // The rows every fixture block may draw, by name.
 inline SOCKETINFO fixtureRow(const char *name)

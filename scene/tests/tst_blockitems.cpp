@@ -28,6 +28,11 @@ private slots:
     void selectionMovesTogether();
     void dragWithoutDropPutsBack();
     void dropRefusedOverPlug();
+    void plugMenuEntries();
+    void plugDragOntoOwnBlock_data();
+    void plugDragOntoOwnBlock();
+    void freePlaceSearchGivesUp();
+    void panelWidgetToolTip();
 };
 
 static QRect nameBox(const QString &text)
@@ -391,6 +396,108 @@ void BlockItemsTest::dropRefusedOverPlug()
     QVERIFY(accepts(QPointF(3000, 3000)));
     host.collectionScene->endDrag(Qt::IgnoreAction);
     Q_UNUSED(a);
+}
+
+// "Скрыть" only for a row without connections, "Отключить" only for a joined
+// one, "Переименовать" only for a renamable row.
+void BlockItemsTest::plugMenuEntries()
+{
+    TestHost host;
+    FixtureBlock *a = host.addBlock("menus", {"out1", "out3"});
+    FixtureBlock *b = host.addBlock("menut", {"in1"});
+    host.place(a, QPointF(100, 100));
+    host.place(b, QPointF(500, 100));
+    host.joinAndDraw(a, "out1", b, "in1");
+    const QString join = QStringLiteral("Подклчючить"), hide = QStringLiteral("Скрыть"),
+                  part = QStringLiteral("Отключить"), rename = QStringLiteral("Переименовать");
+    const struct {
+        ConnectionPlug *plug;
+        QStringList entries;
+    } cases[] = {
+        {a->plug("out1"), {join, part}},
+        {b->plug("in1"), {join, part}},
+        {a->plug("out3"), {join, hide, rename}},
+    };
+    for (const auto &c : cases) {
+        c.plug->execPlugMenu();
+        QCOMPARE(openMenuTexts(), c.entries);
+    }
+}
+
+void BlockItemsTest::plugDragOntoOwnBlock_data()
+{
+    QTest::addColumn<QByteArray>("segname");
+    QTest::addColumn<int>("joined");
+    QTest::newRow("any block") << QByteArray("selfjoin") << 1;
+    QTest::newRow("program-running block") << QByteArray("rycontrolinterface") << 0;
+}
+
+// An output dragged onto an input of its own block joins them, except on the
+// program-running block.
+void BlockItemsTest::plugDragOntoOwnBlock()
+{
+    QFETCH(QByteArray, segname);
+    QFETCH(int, joined);
+    TestHost host;
+    FixtureBlock *b = host.addBlock(segname.constData(), {"out1", "in1"});
+    host.place(b, QPointF(300, 300));
+    const auto centre = [](ConnectionPlug *p) { return p->mapToScene(p->boundingRect().center()); };
+    TestHost::leftDrag(host.schemeScene, centre(b->plug("out1")), centre(b->plug("in1")));
+    QCOMPARE(host.registry->records().size(), joined);
+    QCOMPARE(host.schemeScene->connectionLines().size(), joined);
+}
+
+// Blocks on every place the diagonal search tries: past 32,000 pixels the
+// block stays where it was put, and the warning opens afterwards.
+void BlockItemsTest::freePlaceSearchGivesUp()
+{
+    QStringList messages;
+    setMessageHandler([&messages](MessageKind, const QString &title, const QString &text,
+                                  QMessageBox::StandardButtons, QMessageBox::StandardButton) {
+        messages.append(title + QLatin1Char('|') + text);
+        return QMessageBox::Ok;
+    });
+    TestHost host;
+    host.applyGridStep(1000);
+    const QPointF p0(1000, 1000);
+    for (int offset : {0, 3000, 6000, 10000, 15000, 21000, 28000})
+        host.place(host.addBlock("wall", {}), p0 + QPointF(offset, offset));
+    FixtureBlock *b = host.addBlock("homeless", {});
+    host.moveFromCollectionToScheme(b->item, p0, true, false);
+    QCOMPARE(b->item->pos(), p0);
+    QVERIFY(messages.isEmpty());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(messages, QStringList{QStringLiteral("ВНИМАНИЕ!|Не найдено подходящее место на сцене.\nПопробуйте "
+                                                  "перенести объект в другом направлении\nили упростить схему.")});
+    setMessageHandler(nullptr);
+}
+
+// A panel widget block's tool tip starts with its own text; its hover end is
+// reported to it. Other blocks show the connections alone.
+void BlockItemsTest::panelWidgetToolTip()
+{
+    TestHost host;
+    FixtureBlock *widget = host.addBlock("slider", {"out1"}, 0, "Ползунок");
+    FixtureBlock *plain = host.addBlock("plain", {"in1"}, 1, "Простой");
+    widget->descriptor.flags |= PanelWidgetBlock;
+    widget->object.widgetText = QStringLiteral("Значение 5");
+    plain->object.widgetText = QStringLiteral("не показывается");
+    host.place(widget, QPointF(100, 100));
+    host.place(plain, QPointF(500, 100));
+    const auto hover = [&host](FixtureBlock *b, bool enter) {
+        QGraphicsSceneHoverEvent e(enter ? QEvent::GraphicsSceneHoverEnter : QEvent::GraphicsSceneHoverLeave);
+        host.schemeScene->sendEvent(b->item, &e);
+        return b->item->toolTip();
+    };
+    QCOMPARE(hover(widget, true), QStringLiteral("Значение 5\n\nНет подключений"));
+    hover(widget, false);
+    QCOMPARE(widget->object.leaves, 1);
+    QCOMPARE(hover(plain, true), QStringLiteral("Нет подключений"));
+    hover(plain, false);
+    QCOMPARE(plain->object.leaves, 0);
+    host.connectUndoable(&widget->descriptor, widget->row("out1"), &plain->descriptor, plain->row("in1"));
+    QCOMPARE(hover(widget, true), QStringLiteral("Значение 5\n\nВыход 1 --> Простой.1 Вход 1"));
 }
 
 QTEST_MAIN(BlockItemsTest)

@@ -2,7 +2,6 @@
 // reference, crossing tests, straightening, segment drags and the line
 // bookkeeping of the scheme scene.
 
-#include <QMenu>
 #include <QRandomGenerator>
 #include <QtTest>
 #include <functional>
@@ -350,18 +349,6 @@ void LinesTest::bookkeepingFollowsRegistry()
     QCOMPARE(host.schemeScene->connectionLines().size(), 3);
 }
 
-static QStringList menuTexts()
-{
-    QStringList texts;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *menu = qobject_cast<QMenu *>(w); menu && menu->isVisible()) {
-            for (QAction *a : menu->actions())
-                texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
-            menu->close();
-        }
-    return texts;
-}
-
 void LinesTest::hoverAndMenu()
 {
     TestHost host;
@@ -400,12 +387,12 @@ void LinesTest::hoverAndMenu()
 
     // The menu: a routed line cannot be drawn anew; the ends name both plugs.
     middle->execSegmentMenu();
-    QCOMPARE(menuTexts(), (QStringList{QStringLiteral("Отключить"), QStringLiteral("-"),
+    QCOMPARE(openMenuTexts(), (QStringList{QStringLiteral("Отключить"), QStringLiteral("-"),
                                        QStringLiteral("Выход Блок.0 / Выход 1"),
                                        QStringLiteral("Вход Блок.0 / Вход 1")}));
     line->edited = true;
     middle->execSegmentMenu();
-    QVERIFY(menuTexts().contains(QStringLiteral("Провести заново")));
+    QVERIFY(openMenuTexts().contains(QStringLiteral("Провести заново")));
 
     // "Отключить" parts the connection and takes its line.
     b->item->setMenuLine(&a->descriptor, a->row("out1"), &b->descriptor, b->row("in1"));
