@@ -55,6 +55,7 @@ private slots:
     void blockWindowsKeepGeometryAndObeyFlagFour();
     void deliverSignalFromAnotherThreadReachesTheAddressedInstance();
     void localMenuEntries();
+    void localMenuFollowsPlaceSelectionAndClipboard();
 
 private:
     QTemporaryDir dir;
@@ -238,6 +239,69 @@ void TstWindowShell::localMenuEntries()
     menu->hide();
     window->schemeScene->removeItem(item);
     delete item;
+}
+
+void TstWindowShell::localMenuFollowsPlaceSelectionAndClipboard()
+{
+    Receiver objects[3];
+    SEGINTERFACES d[3]{};
+    ConnectableItem *items[3];
+    VariantSettings settings(dir.filePath("menublock.0"), nullptr);
+    settings.list.declare("fontsize", 12, Setting::Int, "Размер");
+    for (int i = 0; i < 3; ++i) {
+        d[i].caption = "Блок";
+        d[i].segname = "menublock";
+        d[i].instance = uint(i);
+        d[i].object = &objects[i];
+        items[i] = new ConnectableItem(&d[i]);
+        d[i].item = items[i];
+        window->schemeScene->addItem(items[i]);
+        items[i]->setPos(100 + 150 * i, 300);
+    }
+    d[0].settings = &settings;
+    // Without a table of its own the menu holds the separator and the host's three sub-menus.
+    auto entries = [&](int titleIndex) {
+        QMenu *menu = window->findChild<QMenu *>(QString(), Qt::FindDirectChildrenOnly);
+        return menu->actions().at(titleIndex)->menu()->actions();
+    };
+    auto select = [&](std::initializer_list<int> which) {
+        window->schemeScene->clearSelection();
+        for (int i : which)
+            items[i]->setSelected(true);
+    };
+
+    // Two blocks selected before the click (Ctrl held): copying is not offered.
+    select({0, 1});
+    window->showBlockMenu(items[2]);
+    QVERIFY(!entries(3).at(1)->isEnabled());
+    QVERIFY(items[2]->isSelected());
+    // An entry runs on every selected block.
+    entries(2).at(1)->trigger();
+    for (const Receiver &o : objects)
+        QCOMPARE(o.calls, QStringList{"hiddeAllInputs"});
+
+    // One other block selected: copying is offered; nothing copied, nothing to paste.
+    select({0});
+    window->showBlockMenu(items[1]);
+    QVERIFY(entries(3).at(1)->isEnabled());
+    QVERIFY(!entries(3).at(3)->isEnabled());
+    window->copySettings(&d[0]);
+    window->showBlockMenu(items[1]);
+    QVERIFY(entries(3).at(3)->isEnabled());
+
+    // A block in the collection is offered the way onto the scheme, and no "select all".
+    window->schemeScene->removeItem(items[2]);
+    window->collectionScene->addItem(items[2]);
+    window->showBlockMenu(items[2]);
+    QCOMPARE(entries(1).at(2)->text(), QString::fromUtf8("переместить на схему"));
+    QVERIFY(!entries(1).at(1)->isEnabled());
+    window->findChild<QMenu *>()->hide();
+
+    window->copySettings(nullptr);
+    for (ConnectableItem *item : items) {
+        item->scene()->removeItem(item);
+        delete item;
+    }
 }
 
 QTEST_MAIN(TstWindowShell)
