@@ -73,6 +73,8 @@ void execute(VALCELL* block)
 {
     DepthGuard depth;
     uintptr_t* head = block->value.code;
+    if (!head)
+        return;  // a block variable whose declaration has not run yet holds no code
     auto* record = reinterpret_cast<OPERHEADER*>(head + 1);
     const bool tracing = M == Mode::traced && ry_state.trace_on;
     bool first = true;

@@ -126,6 +126,10 @@ const Program programs[] = {
     {"text_not_declared_insubs", "block b { insubs s \"x\" 0; }; exec b; str s;\n", "error 60"},
     {"text_not_declared_fileputs", "block b { fileputs s \"x\"; }; exec b; str s;\n", "error 60"},
     {"text_not_declared_number", "block b { puts (int s); }; exec b; str s;\n", "error 60"},
+    {"block_not_declared",
+     "block a { puts \"a\"; exec c; if TRUE c; loop c 2; switch 0 c; call c; int i; for i 1 1 1 c; puts \"end\"; };\n"
+     "exec a; block c { puts \"c\"; }; exec a;\n",
+     "a \nend \na \nc \nc \nc \nc \nc \nc \nc \nend \n"},
     {"text_not_declared_compare", "block b { puts (s == \"\") (s == \"a\"); }; exec b; str s;\n", "TRUE FALSE \n"},
 };
 
