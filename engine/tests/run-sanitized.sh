@@ -8,6 +8,8 @@ here="$(cd "$(dirname "$0")" && pwd)"
 engine="$(dirname "$here")"
 build="${1:-$engine/../build/engine-sanitized}"
 seconds="${2:-30}"
+# The fuzz runs change directory: the build directory must be absolute.
+mkdir -p "$build" && build="$(cd "$build" && pwd)"
 flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g -O1"
 cmake -S "$engine" -B "$build" -G Ninja \
   -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
