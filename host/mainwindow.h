@@ -208,6 +208,7 @@ private slots:
 
 private:
     void readCoreSettings();
+    void acceptCoreDefaultsForRefusedDirectories(VariantSettings *settings);
     bool loadBlockPlugins();
     bool loadLanguageEngines();
     void loadModule(const QString &path);

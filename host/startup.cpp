@@ -114,6 +114,29 @@ void MainWindow::readCoreSettings()
         editSetting(tr("Ядро") + QStringLiteral(".0"), key);
         while (settingsWait)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        acceptCoreDefaultsForRefusedDirectories(settings);
+    }
+}
+
+// The dialog closed without a usable directory: the refused record is dropped so
+// that its default applies, as for a refused block setting; otherwise the host
+// would have no settings or copy directory and write block settings anywhere.
+void MainWindow::acceptCoreDefaultsForRefusedDirectories(VariantSettings *settings)
+{
+    for (int round = 0; pluginsCopiesDirectory.isEmpty() && round < 3; ++round) {
+        SettingsList stored = settings->settingsList();
+        QString message, key;
+        const SettingsList result = exchangeSettings(stored, &message, &key);
+        if (key.isEmpty()) {
+            settings->setSettingsList(result);
+            settings->syncSettings();
+            return;
+        }
+        const int at = stored.indexOfKey(key);
+        if (at < 0)
+            return; // the default itself is refused
+        stored.removeAt(at);
+        settings->setSettingsList(stored);
     }
 }
 

@@ -11,6 +11,7 @@ private slots:
     void missingRunOnlyEngineIsCritical();
     void firstStartWritesCompleteCoreSettings();
     void coreSettingsPathFromEnvironment();
+    void refusedDirectoryLeftUnfixedTakesItsDefault();
 };
 
 void TstStartup::missingPluginsDirectoryEndsWithCodeZero()
@@ -75,6 +76,36 @@ void TstStartup::coreSettingsPathFromEnvironment()
     const AppRun r = app.run(env);
     QVERIFY2(r.messages.contains(QString::fromUtf8("critical: Ошибка настройки")), qPrintable(r.messages));
     QVERIFY(r.messages.contains(QString::fromUtf8("не существует")));
+}
+
+void TstStartup::refusedDirectoryLeftUnfixedTakesItsDefault()
+{
+    TempAppDir app;
+    const QString fixtures = QStringLiteral(VOREL_TEST_BIN_DIR "/fixtures/");
+    QVERIFY(QFile::copy(fixtures + "RY_STDnc.so", app.filePath("RY_STDnc.so")));
+    QVERIFY(QFile::copy(fixtures + "engines/RY_STD.so", app.filePath("RY_STD.so")));
+    QVERIFY(QFile::copy(fixtures + "fixcopied.so", app.filePath("plugins/fixcopied.so")));
+    const QString custom = app.filePath("mysettings");
+    QVERIFY(QDir().mkdir(custom));
+    {
+        QSettings core(app.filePath("coresettings.pst"), QSettings::IniFormat);
+        core.setValue("SettingsDefined", true);
+        core.setValue("programsDir", app.filePath("nowhere"));
+        core.setValue("pluginSettingsDir", custom);
+    }
+    QProcessEnvironment env;
+    env.insert("VOREL15_FIXTURE_EXIT_IN_LOOP", "1");
+    const AppRun r = app.run(env);
+    QVERIFY(r.finished);
+    QVERIFY2(r.messages.contains(QString::fromUtf8("critical: Ошибка настройки")), qPrintable(r.messages));
+    // Closed without a fix, the refused directory takes its default; the valid ones stay.
+    QVERIFY2(!r.messages.contains(QString::fromUtf8("Ошибка!")), qPrintable(r.messages));
+    QSettings core(app.filePath("coresettings.pst"), QSettings::IniFormat);
+    QCOMPARE(core.value("programsDir").toString(), app.path());
+    QCOMPARE(core.value("pluginSettingsDir").toString(), custom);
+    QVERIFY(QFile::exists(QDir(custom).filePath("fixcopied.0.pst")));
+    QVERIFY(QFile::exists(app.filePath("copies/plugins/fixcopied.1.so")));
+    QVERIFY(QDir(app.path()).entryList({"*.pst"}, QDir::Files) == QStringList{"coresettings.pst"});
 }
 
 QTEST_GUILESS_MAIN(TstStartup)
