@@ -20,6 +20,7 @@ private slots:
     void pendingLineCommands();
     void undoRecordsNothingNew();
     void panelTakesItsWidgetsAlong();
+    void ownedInterfaceRows();
 };
 
 // Everything an undo must bring back, as text.
@@ -282,6 +283,61 @@ void UndoTest::panelTakesItsWidgetsAlong()
     host.stack.clear();
     host.schemeScene->removeAllConnectableItems();
     QCOMPARE(host.schemeScene->connectableItems().size(), 0);
+}
+
+// A block that owns another descriptor shows that descriptor's rows as its own
+// plugs: they are joined by a plug drag, listed in the tool tip and the socket
+// selector under the block's name, and parted when the block leaves.
+void UndoTest::ownedInterfaceRows()
+{
+    TestHost host;
+    FixtureBlock *owner = host.addBlock("owner", {"out1"}, 0, "Владелец");
+    FixtureBlock *other = host.addBlock("other", {"in1", "in2"}, 1, "Другой");
+    FixtureObject portObject;
+    std::vector<SOCKETINFO> portRows{fixtureRow("out2"), fixtureRow("in3")};
+    SEGINTERFACES port{};
+    port.caption = "Порт";
+    port.segname = "port";
+    port.sockets = portRows.data();
+    port.socketCount = uint32_t(portRows.size());
+    port.instance = 7;
+    port.object = &portObject;
+    port.owner = &owner->descriptor;
+    host.list.append(&port);
+    owner->item->addPlugs(&port);
+    host.place(owner, QPointF(100, 100));
+    host.place(other, QPointF(600, 300));
+    const QString before = snapshot(host);
+
+    ConnectionPlug *portOut = owner->item->plugOf(&portRows[0]);
+    QVERIFY(portOut);
+    QCOMPARE(owner->item->socketOwner(&owner->descriptor, &portRows[0]), &port);
+    const auto centre = [](ConnectionPlug *p) { return p->mapToScene(p->boundingRect().center()); };
+    TestHost::leftDrag(host.schemeScene, centre(portOut), centre(other->plug("in2")));
+    QCOMPARE(host.registry->records().size(), 1);
+    QCOMPARE(host.registry->records().first().sender, &port);
+    QCOMPARE(host.schemeScene->connectionLines().size(), 1);
+    QCOMPARE(host.schemeScene->connectionLines().first()->endsText(),
+             QStringLiteral("Выход Владелец.0 / Выход 2\nВход Другой.1 / Вход 2"));
+    QCOMPARE(owner->item->describeConnections(&owner->descriptor), QStringLiteral("Выход 2 --> Другой.1 Вход 2"));
+    QCOMPARE(other->item->describeConnections(&other->descriptor), QStringLiteral("Вход 2 <-- Владелец.0 Выход 2"));
+
+    IOselector selector(&other->descriptor, other->row("in1"), &host);
+    QCOMPARE(selector.listWidget->count(), 2);
+    QCOMPARE(selector.listWidget->item(1)->text(), QStringLiteral("  0  Владелец.0 выход Выход 2"));
+
+    host.schemeScene->redrawAllConnections();
+    QCOMPARE(host.schemeScene->connectionLines().size(), 1);
+    QMetaObject::invokeMethod(owner->item, "moveToCollection");
+    QVERIFY(host.registry->records().isEmpty());
+    QVERIFY(host.schemeScene->connectionLines().isEmpty());
+    while (host.stack.canUndo())
+        host.stack.undo();
+    QCOMPARE(snapshot(host), before);
+    while (host.stack.canRedo())
+        host.stack.redo();
+    QVERIFY(host.registry->records().isEmpty());
+    QCOMPARE(owner->item->scene(), static_cast<QGraphicsScene *>(host.collectionScene));
 }
 
 QTEST_MAIN(UndoTest)
