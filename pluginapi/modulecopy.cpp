@@ -25,9 +25,12 @@ bool writeModuleCopy(const QString &sourcePath, const QString &destination)
     }
     if (!copy.commit())
         return false;
+    // The time first: a read-only source gives a copy that cannot be opened for it afterwards.
     QFile written(destination);
-    written.setPermissions(source.permissions());
-    if (written.open(QIODevice::ReadWrite))
+    if (written.open(QIODevice::ReadWrite)) {
         written.setFileTime(QFileInfo(sourcePath).lastModified(), QFileDevice::FileModificationTime);
+        written.close();
+    }
+    written.setPermissions(source.permissions());
     return true;
 }
