@@ -163,6 +163,13 @@ void UndoTest::socketSelector()
     Q_UNUSED(away);
 
     IOselector selector(&a->descriptor, a->row("out1"), &host);
+    QCOMPARE(selector.objectName(), QStringLiteral("Dialog"));
+    QCOMPARE(selector.windowTitle(), QStringLiteral("Dialog"));
+    QCOMPARE(selector.windowModality(), Qt::WindowModal);
+    QCOMPARE(selector.size(), QSize(582, 363));
+    QCOMPARE(selector.minimumSize(), QSize(313, 363));
+    QCOMPARE(selector.maximumSize(), QSize(1000, 600));
+    QCOMPARE(selector.listWidget->selectionMode(), QAbstractItemView::NoSelection);
     QCOMPARE(selector.listWidget->count(), 3);
     QCOMPARE(selector.listWidget->item(0)->text(), QStringLiteral("  0  Источник.0 вход Вход 3"));
     QCOMPARE(selector.listWidget->item(1)->text(), QStringLiteral("  0  Приёмник.2 вход Вход 1"));
@@ -184,6 +191,8 @@ void UndoTest::socketSelector()
     QCOMPARE(fromSlot.listWidget->count(), 1);
     QCOMPARE(fromSlot.listWidget->item(0)->text(), QStringLiteral("  0  Источник.0 выход Выход 1"));
     QCOMPARE(fromSlot.listWidget->item(0)->checkState(), Qt::Checked);
+    QCOMPARE(fromSlot.findChild<QLabel *>(QStringLiteral("label"))->text(),
+             QStringLiteral("Подходящие выходы для соединения с входом Вход 1 объекта Приёмник.2"));
     fromSlot.accept();
     QCOMPARE(host.stack.count(), 2);
     fromSlot.listWidget->item(0)->setCheckState(Qt::Unchecked);
