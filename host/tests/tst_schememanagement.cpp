@@ -23,6 +23,7 @@ private slots:
     void unusableNamesAreRefused();
     void deletingTouchesOnlyTheListedScheme();
     void changedSchemeIsAskedAboutBeforeOpening();
+    void runAndHoldSwitchOnlyTheBlocksOnTheScheme();
 
 private:
     QString copyOf(const QString &scheme, int block) const
@@ -214,6 +215,43 @@ void TstSchemeManagement::changedSchemeIsAskedAboutBeforeOpening()
     QVERIFY(m->loadMainScene("other"));
     QCOMPARE(w->onScheme(), QStringList{"fixscheme.0"});
     QCOMPARE(m->coreSettings()->storedValue("lastSceneLoaded").toString(), QString("other"));
+}
+
+void TstSchemeManagement::runAndHoldSwitchOnlyTheBlocksOnTheScheme()
+{
+    MainWindow *m = w->window;
+    // Switches made since the last call, as (on, off) per block.
+    QList<QPoint> before{QPoint(), QPoint()};
+    auto switched = [&] {
+        QList<QPoint> made;
+        for (int i = 0; i < 2; ++i) {
+            QPoint now;
+            QMetaObject::invokeMethod(w->blocks[i]->object, "turns", Q_RETURN_ARG(QPoint, now));
+            made << now - before[i];
+            before[i] = now;
+        }
+        return made;
+    };
+    switched();
+    m->on_schemeRunHold_toggled(true); // nothing on the scheme: nothing to switch
+    QCOMPARE(switched(), (QList<QPoint>{QPoint(0, 0), QPoint(0, 0)}));
+
+    w->place(0, QPointF(100, 100));
+    switched();
+    m->on_schemeRunHold_toggled(true);
+    QCOMPARE(switched(), (QList<QPoint>{QPoint(1, 0), QPoint(0, 0)}));
+    m->on_schemeRunHold_toggled(false);
+    QCOMPARE(switched(), (QList<QPoint>{QPoint(0, 1), QPoint(0, 0)}));
+    // The request does not touch the Run/Hold button.
+    QVERIFY(!m->ui.schemeRunHold->isChecked());
+    QCOMPARE(m->ui.schemeRunHold->text(), QString("0"));
+
+    // A scheme opened without "SceneAutoRun" is not switched on.
+    QVERIFY(m->saveUnderName("held"));
+    m->resetToEmptyScheme();
+    switched();
+    QVERIFY(m->loadMainScene("held"));
+    QCOMPARE(switched(), (QList<QPoint>{QPoint(0, 0), QPoint(0, 0)}));
 }
 
 QTEST_MAIN(TstSchemeManagement)
