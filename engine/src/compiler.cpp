@@ -49,6 +49,7 @@ struct Found {
 
 RyLexer lx;
 int depth = 0;
+int nesting = 0;
 
 template <typename T>
 T* at(ARRAY& pool, uint32_t i)
@@ -289,6 +290,7 @@ int compile_parameter(Call& c, const Context& ctx);
 // The index of an array: one parameter of the subscript descriptor.
 void compile_index(const Context& ctx, void** ref, bool* element)
 {
+    RyNestingGuard nested;
     Call sub;
     sub.op = &ry_subscript_descriptor;
     sub.kind = 0;
@@ -476,6 +478,7 @@ int nested_parameter(Call& c, const Expect& e, const Context& ctx)
         hint = c.op->return_type.type;
     }
     auto* slot = reinterpret_cast<VALCELL*>(ry_state.results.end);
+    RyNestingGuard nested;
     TYPDESC* type = compile_call(false, hint, ctx);
     if (e.kind == Expect::list && !in_list(e, type) && !(conversion_op_nested && !type))
         ry_compile_fail(17);
@@ -775,6 +778,17 @@ void compile_block(VALCELL* block, const Scope* parents)
 
 } // namespace
 
+RyNestingGuard::RyNestingGuard()
+{
+    if (++nesting > RY_MAX_NESTING)
+        ry_compile_fail(53);
+}
+
+RyNestingGuard::~RyNestingGuard()
+{
+    --nesting;
+}
+
 void ry_compile_fail(int code)
 {
     ARRAY& k = ry_state.constants;
@@ -799,6 +813,7 @@ int ry_compile(char* text)
     ry_state.compiled_operations = 0;
     ry_state.error_location = text;
     depth = 0;
+    nesting = 0;
     lx = RyLexer{};
     lx.text = ry_state.text_buffer;
     try {

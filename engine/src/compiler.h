@@ -25,6 +25,17 @@ constexpr int RY_TOKEN_CHARS = 256;
 
 [[noreturn]] void ry_compile_fail(int code);
 
+// Parentheses and indices nested in one another, compiled or skipped by
+// recursion: deeper source ends with error 53 instead of overflowing the
+// thread's stack.
+constexpr int RY_MAX_NESTING = 1000;
+struct RyNestingGuard {
+    RyNestingGuard();
+    ~RyNestingGuard();
+    RyNestingGuard(const RyNestingGuard&) = delete;
+    RyNestingGuard& operator=(const RyNestingGuard&) = delete;
+};
+
 struct RyLexer {
     char* cursor = nullptr;
     char* text = nullptr;  // ry_text_buffer

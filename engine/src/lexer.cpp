@@ -205,6 +205,7 @@ void RyLexer::skip_block_text()
 
 void RyLexer::skip_parameter()
 {
+    RyNestingGuard nested;
     int kind = scan();
     size_t len = std::strlen(text);
     switch (kind) {

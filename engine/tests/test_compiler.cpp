@@ -67,6 +67,22 @@ void test_error_corpus()
     SECTION("string of 256 and 257 characters");
     CHECK_EQ(rytest::compile("puts \"" + std::string(256, 's') + "\";"), 0);
     CHECK_EQ(rytest::compile("puts \"" + std::string(257, 's') + "\";"), 18);
+    SECTION("nesting far beyond any program: error 53, not a stack overflow");
+    {
+        auto nested = [](const char* open, const char* inner, const char* close, int n) {
+            std::string s;
+            for (int i = 0; i < n; ++i)
+                s += open;
+            s += inner;
+            for (int i = 0; i < n; ++i)
+                s += close;
+            return s;
+        };
+        CHECK_EQ(rytest::compile("int x; x = " + nested("(+ 1 ", "1", ")", 999) + ";"), 0);
+        CHECK_EQ(rytest::compile("int x; x = " + nested("(+ 1 ", "1", ")", 100000) + ";"), 53);
+        CHECK_EQ(rytest::compile("uint a[2]; uint x; x = " + nested("a[", "0", "]", 100000) + ";"), 53);
+        CHECK_EQ(rytest::compile("int x; " + nested("(", "x", ")", 100000) + " = 1;"), 53);
+    }
     SECTION("stop while compiling");
     ryasm::reset();
     rytest::source = std::string("puts \"a\";") + char(26);
