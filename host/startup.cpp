@@ -123,8 +123,9 @@ void MainWindow::readCoreSettings()
 // would have no settings or copy directory and write block settings anywhere.
 void MainWindow::acceptCoreDefaultsForRefusedDirectories(VariantSettings *settings)
 {
-    for (int round = 0; pluginsCopiesDirectory.isEmpty() && round < 3; ++round) {
-        SettingsList stored = settings->settingsList();
+    SettingsList stored = settings->settingsList();
+    QStringList dropped;
+    while (pluginsCopiesDirectory.isEmpty()) { // each round drops one more record
         QString message, key;
         const SettingsList result = exchangeSettings(stored, &message, &key);
         if (key.isEmpty()) {
@@ -133,10 +134,10 @@ void MainWindow::acceptCoreDefaultsForRefusedDirectories(VariantSettings *settin
             return;
         }
         const int at = stored.indexOfKey(key);
-        if (at < 0)
-            return; // the default itself is refused
+        if (at < 0 || dropped.contains(key))
+            return; // the default itself is refused: nothing better to take
+        dropped.append(key);
         stored.removeAt(at);
-        settings->setSettingsList(stored);
     }
 }
 

@@ -92,6 +92,7 @@ void TstStartup::refusedDirectoryLeftUnfixedTakesItsDefault()
         core.setValue("SettingsDefined", true);
         core.setValue("programsDir", app.filePath("nowhere"));
         core.setValue("pluginSettingsDir", custom);
+        core.setValue("pluginsCopiesDir", app.filePath("gone"));
     }
     QProcessEnvironment env;
     env.insert("VOREL15_FIXTURE_EXIT_IN_LOOP", "1");
@@ -103,6 +104,7 @@ void TstStartup::refusedDirectoryLeftUnfixedTakesItsDefault()
     QSettings core(app.filePath("coresettings.pst"), QSettings::IniFormat);
     QCOMPARE(core.value("programsDir").toString(), app.path());
     QCOMPARE(core.value("pluginSettingsDir").toString(), custom);
+    QCOMPARE(core.value("pluginsCopiesDir").toString(), app.filePath("copies"));
     QVERIFY(QFile::exists(QDir(custom).filePath("fixcopied.0.pst")));
     QVERIFY(QFile::exists(app.filePath("copies/plugins/fixcopied.1.so")));
     QVERIFY(QDir(app.path()).entryList({"*.pst"}, QDir::Files) == QStringList{"coresettings.pst"});
