@@ -20,9 +20,13 @@ void PluginInterface::copyDescriptor(const SEGINTERFACES &staticDescriptor)
     descriptor.sockets = nullptr;
     if (staticDescriptor.sockets && staticDescriptor.socketCount) {
         auto *rows = static_cast<SOCKETINFO *>(std::calloc(staticDescriptor.socketCount, sizeof(SOCKETINFO)));
-        std::memcpy(rows, staticDescriptor.sockets, staticDescriptor.socketCount * sizeof(SOCKETINFO));
+        if (rows)
+            std::memcpy(rows, staticDescriptor.sockets, staticDescriptor.socketCount * sizeof(SOCKETINFO));
         descriptor.sockets = rows;
     }
+    // Everyone walks socketCount rows: without a table there are none.
+    if (!descriptor.sockets)
+        descriptor.socketCount = 0;
 }
 
 SettingsList PluginInterface::exchangeSettings(SettingsList list, QString *, QString *) { return list; }
