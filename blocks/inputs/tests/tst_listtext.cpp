@@ -238,6 +238,17 @@ private slots:
         QCOMPARE(line->echoMode(), QLineEdit::NoEcho);
         call(obj, "_outText", true);
         QVERIFY(r.take().isEmpty());
+        // Nor does it become the stored default when "savevalue" is switched on later.
+        SettingsList hiddenStored;
+        setStored(hiddenStored, "echomode", 2);
+        exchange(obj, hiddenStored);
+        call(obj, "_setText", "secret");
+        setStored(hiddenStored, "savevalue", true);
+        const SettingsList hiddenList = exchange(obj, hiddenStored);
+        QVERIFY(hiddenList.indexOfKey("text") >= 0);
+        QVERIFY(valueOf(hiddenList, "text").toString().isEmpty());
+        QCOMPARE(line->text(), "secret");
+        call(obj, "_setText", "xyz");
         call(obj, "_setEcho", 0);
         key(line, Qt::Key_Return);
         calls = r.take();

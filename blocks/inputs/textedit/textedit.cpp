@@ -69,10 +69,18 @@ SettingsList WControl::exchangeSettings(SettingsList list, QString *, QString *)
     saveValue = list.declare(QStringLiteral("savevalue"), false, Setting::Bool, wtr(".Сохранять значение"), 0, 0,
                              wtr(saveHelp))
                     .toBool();
-    if (saveValue)
-        setText(list.declare(QStringLiteral("text"), text(), Setting::String, QString()).toString());
-    else
+    if (saveValue) {
+        // A hidden line keeps what is typed, but its text never becomes the
+        // stored default: the settings file would keep the secret in the clear.
+        const QString current = text();
+        const bool hidden = echoNumber != 0;
+        const bool stored = list.indexOfKey(QStringLiteral("text")) >= 0;
+        const QString kept =
+            list.declare(QStringLiteral("text"), hidden ? QString() : current, Setting::String, QString()).toString();
+        setText(hidden && !stored ? current : kept);
+    } else {
         setText(startText);
+    }
 
     design.exchangeColorSettings(list);
     return list;
