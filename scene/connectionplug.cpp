@@ -220,7 +220,8 @@ void ConnectionPlug::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 
 void ConnectionPlug::mouseReleaseEvent(QGraphicsSceneMouseEvent *)
 {
-    markCandidates("");
+    // No key matches no row, so every plug is unmarked, even one whose key is "".
+    markCandidates(nullptr);
     marked = false;
     removeProvisionalLine();
     ConnectionPlug *chosen = target;

@@ -30,11 +30,13 @@ signals:
     void out2(QString pin, QVariant value);
     void out3(QString pin, QVariant value);
     void number(int value);
+    void blank(QString pin, QVariant value);
 public slots:
     void in1(QString, QVariant) {}
     void in2(QString, QVariant) {}
     void in3(QString, QVariant) {}
     void takeNumber(int) {}
+    void takeBlank(QString, QVariant) {}
     // What a panel widget block answers for its tool tip, and its hover ends.
     QString getSomeText() { return widgetText; }
     void schemeItemLeaved() { ++leaves; }
@@ -72,6 +74,9 @@ inline SOCKETINFO fixtureRow(const char *name)
         {"in2", {"Вход 2", "QString,QVariant", "1in2(QString,QVariant)", 0, 0, 0}},
         {"in3", {"Вход 3", "QString,QVariant", "1in3(QString,QVariant)", 0, 0, 0}},
         {"takeNumber", {"Приём", "int", "1takeNumber(int)", 0, 0, 0}},
+        // An empty key is a key like any other.
+        {"blank", {"Пустой выход", "", "2blank(QString,QVariant)", 0, 0, 0}},
+        {"takeBlank", {"Пустой вход", "", "1takeBlank(QString,QVariant)", 0, 0, 0}},
     };
     for (const auto &k : known)
         if (qstrcmp(k.name, name) == 0)

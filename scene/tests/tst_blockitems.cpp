@@ -31,6 +31,7 @@ private slots:
     void plugMenuEntries();
     void plugDragOntoOwnBlock_data();
     void plugDragOntoOwnBlock();
+    void plugDragReleaseUnmarksEmptyKeys();
     void freePlaceSearchGivesUp();
     void panelWidgetToolTip();
 };
@@ -445,6 +446,26 @@ void BlockItemsTest::plugDragOntoOwnBlock()
     TestHost::leftDrag(host.schemeScene, centre(b->plug("out1")), centre(b->plug("in1")));
     QCOMPARE(host.registry->records().size(), joined);
     QCOMPARE(host.schemeScene->connectionLines().size(), joined);
+}
+
+// The release of a plug drag leaves no plug marked, also none of the rows
+// whose key is the empty text.
+void BlockItemsTest::plugDragReleaseUnmarksEmptyKeys()
+{
+    TestHost host;
+    FixtureBlock *a = host.addBlock("blanka", {"out1", "blank"});
+    FixtureBlock *b = host.addBlock("blankb", {"in1", "takeBlank"});
+    FixtureBlock *c = host.addBlock("blankc", {"takeBlank"});
+    host.place(a, QPointF(100, 100));
+    host.place(b, QPointF(400, 100));
+    host.place(c, QPointF(400, 400));
+    const auto centre = [](ConnectionPlug *p) { return p->mapToScene(p->boundingRect().center()); };
+    for (const char *from : {"out1", "blank"}) {
+        const char *to = qstrcmp(from, "out1") == 0 ? "in1" : "takeBlank";
+        TestHost::leftDrag(host.schemeScene, centre(a->plug(from)), centre(b->plug(to)));
+        QVERIFY(host.registry->isConnectedAt(&a->descriptor, a->rowIndex(from), &b->descriptor, b->rowIndex(to)));
+        QVERIFY2(!c->plug("takeBlank")->isHighlighted() && !c->plug("takeBlank")->hasLabel(), from);
+    }
 }
 
 // Blocks on every place the diagonal search tries: past 32,000 pixels the
