@@ -33,7 +33,7 @@ SettingsList WControl::exchangeSettings(SettingsList list, QString *, QString *)
     const int start = declareStartValue(list);
     setNotchTarget(list.declare(QStringLiteral("notchesnumber"), 10, Setting::Int, wtr(".Шаг штрихов"),
                                 limits(INT_MIN, INT_MAX), 5)
-                       .toDouble());
+                       .toInt());
     setNotchesVisible(
         list.declare(QStringLiteral("notchesvisible"), true, Setting::Bool, wtr(".Штрихи видимы")).toBool());
     setTracking(declareTracking(list));
@@ -60,7 +60,7 @@ void WControl::setVal(QString, QVariant v) { setValue(v.toInt()); }
 void WControl::setMin(QString, QVariant v) { setMinimum(v.toInt()); }
 void WControl::setMax(QString, QVariant v) { setMaximum(v.toInt()); }
 void WControl::setStep(QString, QVariant v) { setSingleStep(v.toInt()); }
-void WControl::setInterval(QString, QVariant v) { setNotchTarget(v.toDouble()); }
+void WControl::setInterval(QString, QVariant v) { setNotchTarget(v.toInt()); }
 void WControl::setPage(QString, QVariant v) { setPageStep(v.toInt()); }
 void WControl::setTicks(QString, QVariant v) { setNotchesVisible(v.toBool()); }
 void WControl::setTrack(QString, QVariant v) { setTracking(v.toBool()); }

@@ -158,6 +158,8 @@ private slots:
         QVERIFY(dial->notchesVisible());
         call(dial, "setInterval", 25);
         QCOMPARE(dial->notchTarget(), 25.0);
+        call(dial, "setInterval", 12.6); // taken as a whole number of pixels
+        QCOMPARE(dial->notchTarget(), 13.0);
         call(dial, "setTicks", false);
         QVERIFY(!dial->notchesVisible());
         SettingsList stored;
