@@ -10,6 +10,8 @@ int type_operation(void* reference, void** parameters, uint32_t count)
     if (reference) {
         if (ry_param_count(count) != 1)
             return ry_fail(13);
+        if (!parameters[0])
+            return ry_fail(39);  // the value was left out with "..."
         return ry_assign_value(ry_param(parameters, 0), static_cast<VALCELL*>(reference));
     }
     return ry_declare_variables(nullptr, parameters, count, ry_type(Type));

@@ -127,6 +127,10 @@ void test_programs()
         // declarations with parameters left out
         {"int ... a 5 ...; puts (str a);", 0, "5 \n"},
         {"block ... b; exec b;", 0, ""},
+        // a conversion whose value was left out
+        {"int x; x = (int ...);", 39, ""},
+        {"str s; s = (str ...);", 39, ""},
+        {"puts (float ...);", 39, ""},
     };
     for (const Case& c : cases) {
         SECTION(c.source);
