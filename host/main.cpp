@@ -33,7 +33,12 @@ int main(int argc, char *argv[])
     app.processEvents();
 
     auto *window = new MainWindow(&app, &splash);
-    splash.finish(window);
+    // In user mode the window is never shown: waiting for it would only keep the
+    // splash up for a second.
+    if (window->isUserMode())
+        splash.close();
+    else
+        splash.finish(window);
     if (!window->startupFinished()) {
         const int code = window->startupExitCode();
         delete window;

@@ -38,6 +38,7 @@ public:
     bool startupFinished() const { return exitCode < 0; }
     // The shutdown has run: the program leaves as soon as it can.
     bool hasEnded() const { return ended; }
+    bool isUserMode() const { return userMode; }
 
     InterfaceList *interfaces() { return allInterfaces; }
     ConnectionRegistry *connectionRegistry() { return registry; }
