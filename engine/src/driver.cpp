@@ -145,13 +145,12 @@ int ry_load_program(char* path)
 void ry_save_program(char* name, char* text)
 {
     ry_print("Saving... ");
-    std::string program = name;
-    size_t at = program.find(".ry");
-    if (at == std::string::npos) {
+    const char* at = ry_find_extension(name, ".ry");
+    if (!at) {
         ry_final_message("Improper source code name - name must have .ry extension");
         return;
     }
-    program.replace(at, 3, ".cp");
+    std::string program = std::string(name, size_t(at - name)) + ".cp" + (at + 3);
     if (ry_write_program_file(program.data(), text)) {
         ry_print("Code saved.");
         return;

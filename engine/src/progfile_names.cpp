@@ -3,14 +3,14 @@
 #include <string>
 
 #include "progfile.h"
+#include "ry/engine.h"
 
 std::string ry_side_file_name(const char* program, const char* suffix)
 {
-    std::string name = program;
-    size_t at = name.find(".cp");
-    if (at != std::string::npos)
-        name.replace(at, 3, suffix);
-    return name;
+    const char* at = ry_find_extension(program, ".cp");
+    if (!at)
+        return program;
+    return std::string(program, size_t(at - program)) + suffix + (at + 3);
 }
 
 bool ry_write_file_atomically(const char* path, const void* data, size_t size)

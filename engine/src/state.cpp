@@ -44,9 +44,15 @@ void ry_printf(const char* format, ...)
     ry_print(text.c_str());
 }
 
+const char* ry_find_extension(const char* path, const char* extension)
+{
+    const char* slash = std::strrchr(path, '/');
+    return std::strstr(slash ? slash + 1 : path, extension);
+}
+
 char* ry_check_source_name(char* name, const char* message)
 {
-    char* found = std::strstr(name, ".ry");
+    char* found = const_cast<char*>(ry_find_extension(name, ".ry"));
     if (!found) {
         if (message)
             ry_print(message);

@@ -79,6 +79,17 @@ int main()
     compare("runonly_nothing", ryrun + " notes.txt");
     compare("empty_source", ry + " empty.ry");
     compare("cut_name", "cp first.ry first.ry.bak && " + ry + " -check first.ry.bak");
+    SECTION("a directory whose name holds .ry or .cp");
+    {
+        std::string made = "mkdir -p my.ry/lib.cpp && cp hello.ry my.ry/lib.cpp/prog.ry";
+        CHECK_EQ(std::system(("cd '" + work + "' && " + made).c_str()), 0);
+        std::string saved = transcript(ry + " -save -varnams -strfile my.ry/lib.cpp/prog.ry");
+        CHECK(saved.find("Program ready to run") != std::string::npos);
+        CHECK(!read_text(work + "/my.ry/lib.cpp/prog.cp").empty());
+        CHECK(read_text(work + "/my.ry/lib.cpp/prog.vn").find("name\r\n") == 0);
+        CHECK(read_text(work + "/my.ry/lib.cpp/prog.st").find("Ry\r\n") == 0);
+        CHECK(transcript(ryrun + " my.ry/lib.cpp/prog.cp").find("Hello, Ry") != std::string::npos);
+    }
     SECTION("project of 31 and 32 names");
     {
         std::ofstream p31(work + "/many31.ryp"), p32(work + "/many32.ryp");

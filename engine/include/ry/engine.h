@@ -130,6 +130,9 @@ size_t ry_source_length(const char* text);
 
 // Source names.
 char* ry_check_source_name(char* name, const char* message);
+// The first ".ry" or ".cp" of a path, looked for in its file name only: a
+// directory such as "~/.ry" is no extension. Null when absent.
+const char* ry_find_extension(const char* path, const char* extension);
 void ry_free_block_and_holder(void** holder);
 
 // Compiler (not in the run-only build).
