@@ -24,6 +24,8 @@ bool ends_with(const char* s, const char* suffix)
 
 bool init_environment()
 {
+    // a code left by the previous call must not name this call's file errors
+    ry_state.error_code = 0;
     if (ry_init_environment(RY_POOL_CELLS, RY_POOL_CELLS, RY_POOL_CELLS, RY_POOL_CELLS, RY_CODE_BYTES))
         return true;
     ry_final_message("Cannot initialize Ry environment\n");

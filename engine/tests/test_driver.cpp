@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "check.h"
+#include "ry/engine.h"
 
 namespace {
 
@@ -89,6 +90,24 @@ int main()
         CHECK(read_text(work + "/my.ry/lib.cpp/prog.vn").find("name\r\n") == 0);
         CHECK(read_text(work + "/my.ry/lib.cpp/prog.st").find("Ry\r\n") == 0);
         CHECK(transcript(ryrun + " my.ry/lib.cpp/prog.cp").find("Hello, Ry") != std::string::npos);
+    }
+    SECTION("one module, two calls: a file error after a run-time error");
+    {
+        static std::string printed;
+        ry_state.output_callback = [](const char* text) { printed += text; };
+        char* cwd = getcwd(nullptr, 0);
+        CHECK_EQ(chdir(work.c_str()), 0);
+        char empty[] = "", fails[] = "fails.ry", missing[] = "missing.ry";
+        char* first[] = {empty, fails};
+        char* second[] = {empty, missing};
+        CHECK_EQ(ry_main(2, first), 0);
+        CHECK(printed.find("RUN-TIME error 35") != std::string::npos);
+        printed.clear();
+        CHECK_EQ(ry_main(2, second), 0);
+        CHECK_STR(printed, "\nError while opening source (2): No such file or directory\nFile: missing.ry\n");
+        CHECK_EQ(chdir(cwd), 0);
+        std::free(cwd);
+        ry_free_environment(1);
     }
     SECTION("project of 31 and 32 names");
     {
