@@ -18,6 +18,8 @@ void EditorEndToEnd::blocksJoinedOnTheScheme()
     TempAppDir app;
     const QString fixtures = QStringLiteral(VOREL_TEST_BIN_DIR "/fixtures/");
     QVERIFY(QFile::copy(fixtures + "RY_STDnc.so", app.filePath("RY_STDnc.so")));
+    // The compile-and-save engine ends user mode: the program then needs no last scheme.
+    QVERIFY(QFile::copy(fixtures + "engines/RY_STD.so", app.filePath("RY_STD.so")));
     QVERIFY(QFile::copy(fixtures + "fixeditor.so", app.filePath("plugins/fixeditor.so")));
     HostProcess host(app);
     QVERIFY2(host.waitForEventLoop(QStringLiteral("fixeditor.0")), qPrintable(host.messages()));
