@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QCursor>
 #include <QMenu>
-#include <QMetaMethod>
 
 #include "connectableitem.h"
 #include "dragdropscene.h"
@@ -107,9 +106,6 @@ void MainWindow::runMenuSlot()
 // A slot that the object lacks is passed over without a word.
 bool MainWindow::invokeIfPresent(QObject *object, const QByteArray &slot)
 {
-    const QMetaObject *meta = object->metaObject();
-    for (int i = 0; i < meta->methodCount(); ++i)
-        if (meta->method(i).name() == slot && meta->method(i).parameterCount() == 0)
-            return QMetaObject::invokeMethod(object, slot.constData(), Qt::AutoConnection);
-    return false;
+    return hasMethod(object, (slot + "()").constData()) &&
+           QMetaObject::invokeMethod(object, slot.constData(), Qt::AutoConnection);
 }

@@ -15,7 +15,7 @@ void MainWindow::turnSchemeOn(bool on)
         return;
     for (ConnectableItem *item : schemeScene->connectableItems()) {
         SEGINTERFACES *d = item->descriptor();
-        if (d && d->object && d->object->metaObject()->indexOfMethod("turnMeOn(bool)") >= 0)
+        if (d && hasMethod(d->object, "turnMeOn(bool)"))
             QMetaObject::invokeMethod(d->object, "turnMeOn", Qt::DirectConnection, Q_ARG(bool, on));
     }
 }

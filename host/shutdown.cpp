@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include "connectableitem.h"
 #include "mainwindow.h"
 #include "messages.h"
 #include "variantsettings.h"
@@ -29,7 +30,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     if (stopping || ended)
         return; // already stopping: the reports or the time limit end the program
     for (SEGINTERFACES *d : std::as_const(*allInterfaces)) {
-        if ((d->flags & PanelWidgetBlock) || !d->object || d->object->metaObject()->indexOfMethod("canExit()") < 0)
+        if ((d->flags & PanelWidgetBlock) || !hasMethod(d->object, "canExit()"))
             continue;
         bool agrees = false;
         if (QMetaObject::invokeMethod(d->object, "canExit", Qt::AutoConnection, Q_RETURN_ARG(bool, agrees)) &&
