@@ -20,6 +20,21 @@ inline void report(bool ok, const char* expr, const char* file, int line, const 
     std::printf("FAIL [%s] %s:%d: %s %s\n", current, file, line, expr, detail.c_str());
 }
 
+// Everything a shell command prints on its standard output.
+inline std::string command_output(const std::string& command)
+{
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p)
+        return out;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0)
+        out.append(buffer, n);
+    pclose(p);
+    return out;
+}
+
 inline int summary()
 {
     std::printf("%d passed, %d failed\n", passed, failed);

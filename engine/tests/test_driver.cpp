@@ -26,14 +26,7 @@ std::string read_text(const std::string& path)
 // and its exit status.
 std::string transcript(const std::string& command)
 {
-    std::string full = "cd '" + work + "' && " + command + " 2>&1; echo \"exit $?\"";
-    FILE* p = popen(full.c_str(), "r");
-    std::string out;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0)
-        out.append(buffer, n);
-    pclose(p);
+    std::string out = check::command_output("cd '" + work + "' && " + command + " 2>&1; echo \"exit $?\"");
     out = std::regex_replace(out, std::regex("Execution time [0-9.]+ sec"), "Execution time T sec");
     out = std::regex_replace(out, std::regex("average call speed [^\n]*"), "average call speed S");
     return out;

@@ -16,14 +16,7 @@ std::string run(const std::string& name, const std::string& source, const std::s
 {
     std::ofstream(work + "/" + name + ".ry", std::ios::binary) << source;
     std::string command = "cd '" + work + "' && '" RY_TOOL "' " + options + name + ".ry 2>&1";
-    FILE* p = popen(command.c_str(), "r");
-    std::string out;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0)
-        out.append(buffer, n);
-    pclose(p);
-    return out;
+    return check::command_output(command);
 }
 
 // What the program printed: after the compile statistics, up to the
