@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QWidget>
 
+#include "instancenames.h"
 #include "widgetdesign.h"
 #include "widgetsettings.h"
 
@@ -24,6 +25,15 @@ const char *const visibleHelp =
     "изначально не виден, но его отображение\nможет быть включено или выключено в Ry-программе. При этом "
     "начальная настройка\nне изменится, то есть, состояние отображения при запуске приложения всегда\nтакое, как "
     "задано здесь.";
+
+// The host numbers an instance before its first exchange but names it only
+// afterwards: the name comes from the numbered descriptor, not the object name.
+QString ownName(QWidget *self)
+{
+    if (auto *plugin = qobject_cast<PluginInterface *>(self))
+        return instanceObjectName(&plugin->descriptor);
+    return self->objectName();
+}
 
 } // namespace
 
@@ -46,7 +56,7 @@ void WidgetDesign::exchangeCommonSettings(SettingsList &list, bool withFont)
         self->setFont(font);
     }
 
-    self->setToolTip(list.declare(QStringLiteral("tooltip"), self->objectName(), Setting::String,
+    self->setToolTip(list.declare(QStringLiteral("tooltip"), ownName(self), Setting::String,
                                   wtr(".Подсказка"), 0, 0, wtr(tooltipHelp))
                          .toString());
 
