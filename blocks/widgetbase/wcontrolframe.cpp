@@ -19,9 +19,22 @@ WControl::WControl() : WidgetClass(nullptr), PluginInterface(moduleDescriptor), 
     connect(this, &WControl::doubleclicked, this, &WControl::_doubleclicked);
 }
 
-WControl::~WControl() = default;
+// A group box destroyed while holding widget blocks hands them back first:
+// Qt would delete them with the box, and their own modules delete them again.
+WControl::~WControl()
+{
+    if (design.panelWindow())
+        design.offDialog();
+}
 
 QString WControl::pinName() const { return instanceObjectName(&descriptor); }
+
+QString WControl::hoverText(const QString &text)
+{
+    design.hovered = true;
+    update();
+    return text;
+}
 
 void WControl::timerEvent(QTimerEvent *event)
 {

@@ -12,13 +12,15 @@
 //     };
 //
 // and defines `WControl::moduleDescriptor` (WCONTROL_DESCRIPTOR over a row
-// table opened by WCONTROL_HEAD_ROWS and closed by WCONTROL_TAIL_ROWS),
+// table opened by WCONTROL_HEAD_ROWS, then the module's WCONTROL_REQUEST,
+// WCONTROL_OUTPUT and WCONTROL_INPUT rows, closed by WCONTROL_TAIL_ROWS),
 // `initBlock()` (its part of the constructor: size, connections),
-// `exchangeSettings(SettingsList,QString*,QString*)` (usually through
-// `design.exchangeCommonSettings(list, withFont)` and
-// `design.exchangeColorSettings(list)`) and `getSomeText()`. The module is
-// built with vorel_widget_plugin(), which compiles the frame (wcontrolframe.cpp)
-// into it against the module's own "wcontrol.h".
+// `exchangeSettings(SettingsList,QString*,QString*)` (through
+// `design.exchangeCommonSettings(list, withFont)`, `design.exchangeColorSettings(list)`
+// and the helpers of "widgetsettings.h") and `getSomeText()`, which returns
+// `hoverText(text)`. A request slot answers only when `addressed(instance)`.
+// The module is built with vorel_widget_plugin(), which compiles the frame
+// (wcontrolframe.cpp) into it against the module's own "wcontrol.h".
 
 #include <QBasicTimer>
 #include <QMouseEvent>
@@ -48,6 +50,10 @@ public:                                                                         
     WidgetDesign design;                                                                        \
     PaintHook prePaintHook = nullptr;                                                           \
     QString pinName() const;                                                                    \
+    /* True for the request of this instance's number. */                                       \
+    bool addressed(uint instance) const { return instance == descriptor.instance; }             \
+    /* The text of the scheme item's tool tip: also marks the widget hovered. */                 \
+    QString hoverText(const QString &text);                                                     \
                                                                                                 \
 protected:                                                                                      \
     void initBlock();                                                                           \
@@ -98,11 +104,20 @@ private:
         {nullptr, nullptr, "1setIntegrator(Integrator*)", 0, 0, 0},                      \
         {nullptr, "editSetting(QString,QString)", "2editSetting(QString,QString)", 0, 0, 0}
 
-// The three drawn input rows that close it.
-#define WCONTROL_TAIL_ROWS                                                                          \
-    {"Задание подсказки", "QString,QVariant", "1_setToolTip(QString,QVariant)", 0, 0, 0},           \
-        {"Разрешить-запретить", "QString,QVariant", "1_setEnabled(QString,QVariant)", 0, 0, 0},     \
-        {"Показать-скрыть", "QString,QVariant", "1_setVisible(QString,QVariant)", 0, 0, 0}
+// A drawn row: an input slot or an output signal (pin name, value).
+#define WCONTROL_INPUT(caption, slot) {caption, "QString,QVariant", "1" slot "(QString,QVariant)", 0, 0, 0}
+#define WCONTROL_OUTPUT(caption, signal) {caption, "QString,QVariant", "2" signal "(QString,QVariant)", 0, 0, 0}
+
+// The keyed request slot of a Ry control block's reading and its answer signal.
+#define WCONTROL_REQUEST(request, answer)                                        \
+    {nullptr, request "(unsigned int)", "1" request "(unsigned int)", 0, 1, 0},  \
+        {nullptr, nullptr, "2" answer, 0, 0, 0}
+
+// The enabling and visibility inputs, and the three drawn input rows that
+// close a row table (the tool tip first).
+#define WCONTROL_SHOW_ROWS                                                             \
+    WCONTROL_INPUT("Разрешить-запретить", "_setEnabled"), WCONTROL_INPUT("Показать-скрыть", "_setVisible")
+#define WCONTROL_TAIL_ROWS WCONTROL_INPUT("Задание подсказки", "_setToolTip"), WCONTROL_SHOW_ROWS
 
 // The descriptor of a widget block module.
 #define WCONTROL_DESCRIPTOR(caption, segname, rows)                                                        \

@@ -3,20 +3,15 @@
 
 static SOCKETINFO rows[] = {
     WCONTROL_HEAD_ROWS,
-    {nullptr, "requestForTxt(unsigned int)", "1requestForTxt(unsigned int)", 0, 1, 0},
-    {nullptr, nullptr, "2answeredNewTxt(QString)", 0, 0, 0},
-    {nullptr, "requestForIdx(unsigned int)", "1requestForIdx(unsigned int)", 0, 1, 0},
-    {nullptr, nullptr, "2answeredNewIdx(int)", 0, 0, 0},
-    {nullptr, "requestForType(unsigned int)", "1requestForType(unsigned int)", 0, 1, 0},
-    {nullptr, nullptr, "2answeredNewType(int)", 0, 0, 0},
-    {nullptr, "requestForStr(unsigned int)", "1requestForStr(unsigned int)", 0, 1, 0},
-    {nullptr, nullptr, "2answeredNewStr(QString)", 0, 0, 0},
-    {nullptr, "requestForData(unsigned int)", "1requestForData(unsigned int)", 0, 1, 0},
-    {nullptr, nullptr, "2answeredNewData(QVariant)", 0, 0, 0},
-    {"Текущий индкес", "QString,QVariant", "2currentIdx(QString,QVariant)", 0, 0, 0},
-    {"Текущий текст", "QString,QVariant", "2currentTxt(QString,QVariant)", 0, 0, 0},
-    {"Текущие данные", "QString,QVariant", "2currentData(QString,QVariant)", 0, 0, 0},
-    {"Задание надписи", "QString,QVariant", "1_setText(QString,QVariant)", 0, 0, 0},
+    WCONTROL_REQUEST("requestForTxt", "answeredNewTxt(QString)"),
+    WCONTROL_REQUEST("requestForIdx", "answeredNewIdx(int)"),
+    WCONTROL_REQUEST("requestForType", "answeredNewType(int)"),
+    WCONTROL_REQUEST("requestForStr", "answeredNewStr(QString)"),
+    WCONTROL_REQUEST("requestForData", "answeredNewData(QVariant)"),
+    WCONTROL_OUTPUT("Текущий индкес", "currentIdx"),
+    WCONTROL_OUTPUT("Текущий текст", "currentTxt"),
+    WCONTROL_OUTPUT("Текущие данные", "currentData"),
+    WCONTROL_INPUT("Задание надписи", "_setText"),
     WCONTROL_TAIL_ROWS,
 };
 
@@ -95,12 +90,7 @@ SettingsList WControl::exchangeSettings(SettingsList list, QString *message, QSt
     return list;
 }
 
-QString WControl::getSomeText()
-{
-    design.hovered = true;
-    update();
-    return currentText();
-}
+QString WControl::getSomeText() { return hoverText(currentText()); }
 
 void WControl::_currentIdx(int index)
 {
@@ -138,30 +128,30 @@ void WControl::_setText(QString, QVariant value)
 
 void WControl::requestForTxt(uint instance)
 {
-    if (instance == descriptor.instance)
+    if (addressed(instance))
         emit answeredNewTxt(currentIndex() >= 0 ? currentText() : QString());
 }
 
 void WControl::requestForIdx(uint instance)
 {
-    if (instance == descriptor.instance)
+    if (addressed(instance))
         emit answeredNewIdx(currentIndex());
 }
 
 void WControl::requestForType(uint instance)
 {
-    if (instance == descriptor.instance)
+    if (addressed(instance))
         emit answeredNewType(currentIndex() >= 0 ? dataKind(QComboBox::currentData()) : 6);
 }
 
 void WControl::requestForStr(uint instance)
 {
-    if (instance == descriptor.instance)
+    if (addressed(instance))
         emit answeredNewStr(currentIndex() >= 0 ? variantText(QComboBox::currentData()) : QString());
 }
 
 void WControl::requestForData(uint instance)
 {
-    if (instance == descriptor.instance)
+    if (addressed(instance))
         emit answeredNewData(currentIndex() >= 0 ? QComboBox::currentData() : QVariant(false));
 }

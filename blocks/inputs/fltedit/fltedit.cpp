@@ -6,17 +6,16 @@
 
 static SOCKETINFO rows[] = {
     WCONTROL_HEAD_ROWS,
-    {nullptr, "requestForDouble(unsigned int)", "1requestForDouble(unsigned int)", 0, 1, 0},
-    {nullptr, nullptr, "2answeredNewDouble(double)", 0, 0, 0},
-    {"Значение", "QString,QVariant", "2outValue(QString,QVariant)", 0, 0, 0},
-    {"Выдать значение", "QString,QVariant", "1_outValue(QString,QVariant)", 0, 0, 0},
-    {"Начальное значение", "QString,QVariant", "1setVal(QString,QVariant)", 0, 0, 0},
-    {"Минимальное значение", "QString,QVariant", "1setMin(QString,QVariant)", 0, 0, 0},
-    {"Максимальное значение", "QString,QVariant", "1setMax(QString,QVariant)", 0, 0, 0},
-    {"Шаг изменения", "QString,QVariant", "1setStep(QString,QVariant)", 0, 0, 0},
-    {"Точность", "QString,QVariant", "1setPrec(QString,QVariant)", 0, 0, 0},
-    {"Задание префикса", "QString,QVariant", "1_setPrefix(QString,QVariant)", 0, 0, 0},
-    {"Задание суффикса", "QString,QVariant", "1_setSuffix(QString,QVariant)", 0, 0, 0},
+    WCONTROL_REQUEST("requestForDouble", "answeredNewDouble(double)"),
+    WCONTROL_OUTPUT("Значение", "outValue"),
+    WCONTROL_INPUT("Выдать значение", "_outValue"),
+    WCONTROL_INPUT("Начальное значение", "setVal"),
+    WCONTROL_INPUT("Минимальное значение", "setMin"),
+    WCONTROL_INPUT("Максимальное значение", "setMax"),
+    WCONTROL_INPUT("Шаг изменения", "setStep"),
+    WCONTROL_INPUT("Точность", "setPrec"),
+    WCONTROL_INPUT("Задание префикса", "_setPrefix"),
+    WCONTROL_INPUT("Задание суффикса", "_setSuffix"),
     WCONTROL_TAIL_ROWS,
 };
 
@@ -83,12 +82,7 @@ SettingsList WControl::exchangeSettings(SettingsList list, QString *, QString *)
     return list;
 }
 
-QString WControl::getSomeText()
-{
-    design.hovered = true;
-    update();
-    return QString::number(value(), 'g', 6);
-}
+QString WControl::getSomeText() { return hoverText(QString::number(value(), 'g', 6)); }
 
 void WControl::keyPressEvent(QKeyEvent *event)
 {
@@ -115,7 +109,7 @@ void WControl::_sendVal()
 
 void WControl::requestForDouble(uint instance)
 {
-    if (instance == descriptor.instance)
+    if (addressed(instance))
         emit answeredNewDouble(value());
 }
 

@@ -6,16 +6,15 @@
 
 static SOCKETINFO rows[] = {
     WCONTROL_HEAD_ROWS,
-    {nullptr, "requestForInt(unsigned int)", "1requestForInt(unsigned int)", 0, 1, 0},
-    {nullptr, nullptr, "2answeredNewInt(int)", 0, 0, 0},
-    {"Значение", "QString,QVariant", "2outValue(QString,QVariant)", 0, 0, 0},
-    {"Выдать значение", "QString,QVariant", "1_outValue(QString,QVariant)", 0, 0, 0},
-    {"Начальное значение", "QString,QVariant", "1setVal(QString,QVariant)", 0, 0, 0},
-    {"Минимальное значение", "QString,QVariant", "1setMin(QString,QVariant)", 0, 0, 0},
-    {"Максимальное значение", "QString,QVariant", "1setMax(QString,QVariant)", 0, 0, 0},
-    {"Шаг изменения", "QString,QVariant", "1setStep(QString,QVariant)", 0, 0, 0},
-    {"Задание префикса", "QString,QVariant", "1_setPrefix(QString,QVariant)", 0, 0, 0},
-    {"Задание суффикса", "QString,QVariant", "1_setSuffix(QString,QVariant)", 0, 0, 0},
+    WCONTROL_REQUEST("requestForInt", "answeredNewInt(int)"),
+    WCONTROL_OUTPUT("Значение", "outValue"),
+    WCONTROL_INPUT("Выдать значение", "_outValue"),
+    WCONTROL_INPUT("Начальное значение", "setVal"),
+    WCONTROL_INPUT("Минимальное значение", "setMin"),
+    WCONTROL_INPUT("Максимальное значение", "setMax"),
+    WCONTROL_INPUT("Шаг изменения", "setStep"),
+    WCONTROL_INPUT("Задание префикса", "_setPrefix"),
+    WCONTROL_INPUT("Задание суффикса", "_setSuffix"),
     WCONTROL_TAIL_ROWS,
 };
 
@@ -48,12 +47,7 @@ SettingsList WControl::exchangeSettings(SettingsList list, QString *, QString *)
     return list;
 }
 
-QString WControl::getSomeText()
-{
-    design.hovered = true;
-    update();
-    return QString::number(value());
-}
+QString WControl::getSomeText() { return hoverText(QString::number(value())); }
 
 void WControl::keyPressEvent(QKeyEvent *event)
 {
@@ -80,7 +74,7 @@ void WControl::_sendVal()
 
 void WControl::requestForInt(uint instance)
 {
-    if (instance == descriptor.instance)
+    if (addressed(instance))
         emit answeredNewInt(value());
 }
 

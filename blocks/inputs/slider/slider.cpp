@@ -4,18 +4,17 @@
 
 static SOCKETINFO rows[] = {
     WCONTROL_HEAD_ROWS,
-    {nullptr, "requestForSlider(unsigned int)", "1requestForSlider(unsigned int)", 0, 1, 0},
-    {nullptr, nullptr, "2answeredNewSlider(int)", 0, 0, 0},
-    {"Изменение значения", "QString,QVariant", "2sendValue(QString,QVariant)", 0, 0, 0},
-    {"Ориентация вертикально", "QString,QVariant", "1setOrient(QString,QVariant)", 0, 0, 0},
-    {"Минимальное значение", "QString,QVariant", "1setMin(QString,QVariant)", 0, 0, 0},
-    {"Максимальное значение", "QString,QVariant", "1setMax(QString,QVariant)", 0, 0, 0},
-    {"Начальное значение", "QString,QVariant", "1setVal(QString,QVariant)", 0, 0, 0},
-    {"Шаг изменения", "QString,QVariant", "1setStep(QString,QVariant)", 0, 0, 0},
-    {"Шаг изменения PgUp/PgDn", "QString,QVariant", "1setPage(QString,QVariant)", 0, 0, 0},
-    {"Шаг штрихов", "QString,QVariant", "1setInterval(QString,QVariant)", 0, 0, 0},
-    {"Положение штризов", "QString,QVariant", "1setTicks(QString,QVariant)", 0, 0, 0},
-    {"Отслеживание изменения", "QString,QVariant", "1setTrack(QString,QVariant)", 0, 0, 0},
+    WCONTROL_REQUEST("requestForSlider", "answeredNewSlider(int)"),
+    WCONTROL_OUTPUT("Изменение значения", "sendValue"),
+    WCONTROL_INPUT("Ориентация вертикально", "setOrient"),
+    WCONTROL_INPUT("Минимальное значение", "setMin"),
+    WCONTROL_INPUT("Максимальное значение", "setMax"),
+    WCONTROL_INPUT("Начальное значение", "setVal"),
+    WCONTROL_INPUT("Шаг изменения", "setStep"),
+    WCONTROL_INPUT("Шаг изменения PgUp/PgDn", "setPage"),
+    WCONTROL_INPUT("Шаг штрихов", "setInterval"),
+    WCONTROL_INPUT("Положение штризов", "setTicks"),
+    WCONTROL_INPUT("Отслеживание изменения", "setTrack"),
     WCONTROL_TAIL_ROWS,
 };
 
@@ -57,18 +56,13 @@ SettingsList WControl::exchangeSettings(SettingsList list, QString *, QString *)
     return list;
 }
 
-QString WControl::getSomeText()
-{
-    design.hovered = true;
-    update();
-    return QString::number(value());
-}
+QString WControl::getSomeText() { return hoverText(QString::number(value())); }
 
 void WControl::_sendVal(int v) { sendSliderValue(this, v); }
 
 void WControl::requestForSlider(uint instance)
 {
-    if (instance == descriptor.instance)
+    if (addressed(instance))
         emit answeredNewSlider(value());
 }
 

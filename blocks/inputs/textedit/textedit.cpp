@@ -5,13 +5,12 @@
 
 static SOCKETINFO rows[] = {
     WCONTROL_HEAD_ROWS,
-    {nullptr, "requestForText(unsigned int)", "1requestForText(unsigned int)", 0, 1, 0},
-    {nullptr, nullptr, "2answeredNewText(QString)", 0, 0, 0},
-    {"Текст", "QString,QVariant", "2outText(QString,QVariant)", 0, 0, 0},
-    {"Выдать текст", "QString,QVariant", "1_outText(QString,QVariant)", 0, 0, 0},
-    {"Задание текста", "QString,QVariant", "1_setText(QString,QVariant)", 0, 0, 0},
-    {"Задание маски", "QString,QVariant", "1_setMask(QString,QVariant)", 0, 0, 0},
-    {"Режим ввода", "QString,QVariant", "1_setEcho(QString,QVariant)", 0, 0, 0},
+    WCONTROL_REQUEST("requestForText", "answeredNewText(QString)"),
+    WCONTROL_OUTPUT("Текст", "outText"),
+    WCONTROL_INPUT("Выдать текст", "_outText"),
+    WCONTROL_INPUT("Задание текста", "_setText"),
+    WCONTROL_INPUT("Задание маски", "_setMask"),
+    WCONTROL_INPUT("Режим ввода", "_setEcho"),
     WCONTROL_TAIL_ROWS,
 };
 
@@ -86,12 +85,7 @@ SettingsList WControl::exchangeSettings(SettingsList list, QString *, QString *)
     return list;
 }
 
-QString WControl::getSomeText()
-{
-    design.hovered = true;
-    update();
-    return text();
-}
+QString WControl::getSomeText() { return hoverText(text()); }
 
 // Any number is kept for the output rule; the line shows no echo for one
 // outside the four modes.
@@ -130,7 +124,7 @@ void WControl::focusOutEvent(QFocusEvent *event)
 
 void WControl::requestForText(uint instance)
 {
-    if (instance == descriptor.instance)
+    if (addressed(instance))
         emit answeredNewText(text());
 }
 
