@@ -190,8 +190,18 @@ void MainScene::changeGrid(int gx, int gy)
 
 void MainScene::ensureLineEnd(QPointF point)
 {
-    if (!views().isEmpty())
-        views().first()->ensureVisible(QRectF(point.x(), point.y(), 1, 1), 50, 50);
+    if (views().isEmpty())
+        return;
+    // A scroll replays the last mouse move, which moves the line end by the
+    // scrolled distance while the pointer stays where it was. Only a line end
+    // that moved within the view scrolls, so a pointer held still near the
+    // edge scrolls once instead of running the view away.
+    QGraphicsView *view = views().first();
+    const QPoint inView = view->mapFromScene(point);
+    if (inView == lineEndInView)
+        return;
+    view->ensureVisible(QRectF(point.x(), point.y(), 1, 1), 50, 50);
+    lineEndInView = inView;
 }
 
 void MainScene::centerToPlug(ConnectionPlug *plug)

@@ -86,4 +86,6 @@ private:
     quint64 indexedGeneration = ~quint64(0);
     QPolygonF gridTile;
     QPoint gridTileStep;
+    // Where in the view the last line end was made visible.
+    QPoint lineEndInView{-1, -1};
 };

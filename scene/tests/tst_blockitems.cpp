@@ -3,6 +3,7 @@
 
 #include <QFontMetrics>
 #include <QMovie>
+#include <QScrollBar>
 #include <QtTest>
 
 #include "messages.h"
@@ -34,6 +35,8 @@ private slots:
     void plugDragReleaseUnmarksEmptyKeys();
     void freePlaceSearchGivesUp();
     void panelWidgetToolTip();
+    void plugDragHeldNearViewEdge_data();
+    void plugDragHeldNearViewEdge();
 };
 
 static QRect nameBox(const QString &text)
@@ -519,6 +522,59 @@ void BlockItemsTest::panelWidgetToolTip()
     QCOMPARE(plain->object.leaves, 0);
     host.connectUndoable(&widget->descriptor, widget->row("out1"), &plain->descriptor, plain->row("in1"));
     QCOMPARE(hover(widget, true), QStringLiteral("Значение 5\n\nВыход 1 --> Простой.1 Вход 1"));
+}
+
+void BlockItemsTest::plugDragHeldNearViewEdge_data()
+{
+    QTest::addColumn<double>("zoom");
+    QTest::newRow("1:1") << 1.0;
+    QTest::newRow("1.33") << 1.33;
+}
+
+// A plug drag whose pointer holds still near the view's edge scrolls the view
+// a bounded distance, and the join to a plug there is made on release.
+void BlockItemsTest::plugDragHeldNearViewEdge()
+{
+    QFETCH(double, zoom);
+    TestHost host;
+    QGraphicsView &view = host.schemeView;
+    view.setTransform(QTransform::fromScale(zoom, zoom));
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QWidget *viewport = view.viewport();
+    const QPointF topLeft = view.mapToScene(QPoint(0, 0));
+    FixtureBlock *a = host.addBlock("near", {"out1"});
+    FixtureBlock *b = host.addBlock("edge", {"in1"});
+    host.place(a, topLeft + QPointF(100, 100));
+    // The input plug's centre about 40 pixels from the right edge of the viewport.
+    const double plugToBlock = b->item->mapFromItem(b->item->plugOf(b->row("in1")),
+                                                    b->item->plugOf(b->row("in1"))->boundingRect().center()).x();
+    const QPointF edgePoint = view.mapToScene(QPoint(viewport->width() - 40, 200));
+    host.place(b, QPointF(edgePoint.x() - plugToBlock, edgePoint.y()));
+    const auto inView = [&view](ConnectionPlug *p) {
+        return view.mapFromScene(p->mapToScene(p->boundingRect().center()));
+    };
+    view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->value() + inView(b->plug("in1")).x() -
+                                         (viewport->width() - 40));
+    QCOMPARE(inView(b->plug("in1")).x(), viewport->width() - 40);
+    const int startX = view.horizontalScrollBar()->value();
+
+    QTest::mousePress(viewport, Qt::LeftButton, {}, inView(a->plug("out1")));
+    for (int step = 1; step <= 4; ++step) {
+        const QPoint from = inView(a->plug("out1")), to = inView(b->plug("in1"));
+        QTest::mouseMove(viewport, from + (to - from) * step / 4);
+    }
+    // Holding still: the queued scrolls run out.
+    for (int round = 0; round < 40; ++round)
+        QTest::qWait(5);
+    const int scrolled = view.horizontalScrollBar()->value() - startX;
+    QVERIFY2(scrolled >= 0 && scrolled <= 60, qPrintable(QString::number(scrolled)));
+    // The pointer follows the plug, which the scroll moved a little.
+    QTest::mouseMove(viewport, inView(b->plug("in1")));
+    QTest::qWait(20);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, inView(b->plug("in1")));
+    QVERIFY(host.registry->isConnectedAt(&a->descriptor, a->rowIndex("out1"), &b->descriptor, b->rowIndex("in1")));
+    QCOMPARE(host.schemeScene->connectionLines().size(), 1);
 }
 
 QTEST_MAIN(BlockItemsTest)
