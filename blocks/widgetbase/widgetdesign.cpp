@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QMainWindow>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,19 +19,11 @@ WidgetDesign::~WidgetDesign()
         dblClickTimer.stop();
 }
 
-QObject *WidgetDesign::panel() const { return reinterpret_cast<QObject *>(integrator); }
+QObject *WidgetDesign::panel() const { return integrator ? integratorHead(integrator) : nullptr; }
 
-QWidget *WidgetDesign::panelWindow() const
-{
-    if (!integrator)
-        return nullptr;
-    const QVariant window = panel()->property("panelWindow");
-    if (QWidget *w = window.value<QWidget *>())
-        return w;
-    return qobject_cast<QWidget *>(window.value<QObject *>());
-}
+QWidget *WidgetDesign::panelWindow() const { return integrator ? integratorHead(integrator)->panelWindow : nullptr; }
 
-bool WidgetDesign::designMode() const { return integrator && panel()->property("editMode").toBool(); }
+bool WidgetDesign::designMode() const { return integrator && integratorHead(integrator)->editMode; }
 
 QList<QWidget *> WidgetDesign::panelWidgets() const
 {

@@ -9,18 +9,13 @@
 #include <QSize>
 #include <QVariant>
 
+#include "integrator.h"
 #include "settingslist.h"
 
 class QMouseEvent;
 class QWheelEvent;
 class QWidget;
 class QObject;
-
-// The instrument panel. Widgets only hold the pointer and read the panel's Qt
-// properties "panelWindow" (QWidget*) and "editMode" (bool); the panel class
-// must have QObject as its first base.
-class Integrator;
-Q_DECLARE_OPAQUE_POINTER(Integrator *)
 
 class WidgetDesign {
 public:

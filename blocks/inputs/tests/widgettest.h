@@ -5,6 +5,7 @@
 
 #include <QGroupBox>
 #include <QList>
+#include <QMainWindow>
 #include <QMetaMethod>
 #include <QPluginLoader>
 #include <QPoint>
@@ -14,22 +15,21 @@
 #include <QWidget>
 
 #include "instancenames.h"
+#include "integrator.h"
 #include "plugincontract.h"
 
-// The stand-in instrument panel: the same slot and signal names and the two
-// properties the widgets read.
-class Integrator : public QObject {
+// The stand-in instrument panel: the same slot and signal names and the
+// members the widgets read.
+class Integrator : public IntegratorHead {
     Q_OBJECT
-    Q_PROPERTY(QWidget *panelWindow READ panelWindow)
-    Q_PROPERTY(bool editMode MEMBER editMode)
 
 public:
-    Integrator()
+    Integrator() : IntegratorHead(SEGINTERFACES{})
     {
+        panelWindow = &window;
         window.resize(600, 400);
         window.show();
     }
-    QWidget *panelWindow() { return &window; }
 
     struct MoveRecord {
         QWidget *widget;
@@ -44,8 +44,7 @@ public:
         QSize newSize;
     };
 
-    QWidget window;
-    bool editMode = false;
+    QMainWindow window;
     QList<MoveRecord> moves;
     QList<ResizeRecord> resizes;
 
