@@ -61,8 +61,13 @@ void VariantSettings::pasteValues(const SettingsList &other)
     for (const Setting &s : other) {
         for (Setting &mine : list) {
             if (mine.key == s.key) {
-                if (mine.type == s.type)
+                // A pasted value is a change like any other: written when the
+                // settings are saved next, followed by an open settings page.
+                if (mine.type == s.type) {
                     mine.value = s.value;
+                    changed = true;
+                    emit changeOpenVariant(mine.key);
+                }
                 break;
             }
         }
