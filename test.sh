@@ -11,3 +11,4 @@ ctest --test-dir build --output-on-failure -j "$(nproc)"
 ./engine/tests/run-sanitized.sh build/engine-sanitized 25
 # The scheme and view file readers under the sanitizers with their fuzz target.
 ./host/tests/fuzz/run-fuzz.sh build/host-fuzz 20
+./blocks/utility/udplink/tests/fuzz/run-fuzz.sh build/udp-fuzz 15
