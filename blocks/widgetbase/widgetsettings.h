@@ -1,6 +1,7 @@
 #pragma once
 // Settings-list helpers of the widget blocks.
 
+#include <Qt>
 #include <QString>
 #include <QVariant>
 
@@ -20,3 +21,18 @@ QString variantText(const QVariant &value);
 
 // Two-value limits list of a number setting.
 QVariantList limits(const QVariant &minimum, const QVariant &maximum);
+
+// The block caption of a descriptor as the host shows it (the default of "text").
+QString captionText(const char *caption);
+
+// A stored choice index clamped to the table of count entries.
+int choiceIndex(const QVariant &value, int count);
+
+// "halign" and "valign" (left, right, centre, justify; top, bottom, centre),
+// declared and combined into the text alignment; out-of-range values clamp.
+Qt::Alignment declareAlignment(SettingsList &list);
+
+// A saved state: with save on, the stored key (hidden, default the current
+// state) decides; otherwise the start state does.
+QVariant savedOrStart(SettingsList &list, bool save, const QString &key, int type, const QVariant &current,
+                      const QVariant &start);

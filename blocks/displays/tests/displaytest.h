@@ -1,0 +1,42 @@
+#pragma once
+// Test support for the display, button and container blocks: the input blocks'
+// loading and joining helpers, and a receiver for the answers of every kind.
+
+#include <QSignalSpy>
+
+#include "widgettest.h"
+
+class DisplayReceiver : public Receiver {
+    Q_OBJECT
+public slots:
+    void answerBool(bool v) { calls.append({QStringLiteral("answer"), {v}}); }
+    void answerUInt(uint v) { calls.append({QStringLiteral("answer"), {v}}); }
+};
+
+// A module with its three instances, numbered and named as the host does, each
+// after its first settings exchange.
+struct ThreeInstances {
+    LoadedBlock block;
+    QList<SettingsList> settings;
+
+    explicit ThreeInstances(const QString &module) : block(module) {}
+    bool load()
+    {
+        if (!block.load() || !block.newInstance() || !block.newInstance())
+            return false;
+        for (QObject *obj : block.objects)
+            settings.append(exchange(obj, SettingsList()));
+        return true;
+    }
+    QObject *operator[](int i) const { return block.objects[i]; }
+    template <class W> W *widget(int i) const { return qobject_cast<W *>(block.objects[i]); }
+};
+
+// Signal values recorded by a spy, the second argument of each emission.
+inline QVariantList values(const QSignalSpy &spy, int argument = 1)
+{
+    QVariantList out;
+    for (const QList<QVariant> &e : spy)
+        out << e.at(argument);
+    return out;
+}

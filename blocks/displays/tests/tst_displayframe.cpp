@@ -1,0 +1,211 @@
+// What the display, button and container blocks share: descriptors, the rows
+// that open and close their tables, naming, the order of the common settings,
+// the answers to requests and the way onto and off the panel.
+
+#include <QPixmap>
+#include <memory>
+#include <vector>
+
+#include "displaytest.h"
+
+namespace {
+
+struct Family {
+    const char *module;
+    const char *widgetClass;
+    const char *caption;
+    int rows;
+    QSize size;
+    bool withFont;
+    bool toolTipRow;
+};
+
+const Family family[] = {
+    {"panelprogress", "QProgressBar", "Прогресс", 12, {100, 20}, true, true},
+};
+
+QString text(const char *s) { return s ? QString::fromUtf8(s) : QStringLiteral("-"); }
+QString rowText(const SOCKETINFO &r)
+{
+    return text(r.caption) + "|" + text(r.key) + "|" + text(r.signature) + "|" + QString::number(r.paired) + "|"
+           + QString::number(r.connectionType) + "|" + QString::number(r.flags);
+}
+
+} // namespace
+
+class DisplayFrame : public QObject {
+    Q_OBJECT
+
+    static void addModules()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < int(std::size(family)); ++i)
+            QTest::newRow(family[i].module) << i;
+    }
+
+private slots:
+    void descriptorAndRows_data() { addModules(); }
+    void descriptorAndRows()
+    {
+        QFETCH(int, index);
+        const Family &f = family[index];
+        LoadedBlock block(f.module);
+        QVERIFY2(block.load(), qPrintable(block.loader.errorString()));
+        const SEGINTERFACES *d = LoadedBlock::descriptor(block.objects[0]);
+        QCOMPARE(text(d->caption), text(f.caption));
+        QCOMPARE(text(d->segname), text(f.module));
+        QCOMPARE(text(d->iconPath), ":/" + text(f.module) + "/w.png");
+        QCOMPARE(text(d->group), QStringLiteral("Элементы интерфейса"));
+        QCOMPARE(int(d->socketCount), f.rows);
+        QCOMPARE(d->instanceCount, 3u);
+        QCOMPARE(d->flags, 9u);
+        QCOMPARE(text(d->onSceneMethod), QStringLiteral("onDialog"));
+        QCOMPARE(text(d->offSceneMethod), QStringLiteral("offDialog"));
+        QVERIFY(!d->callbacks && !d->menu && !d->runSlot && !d->stopSlot && !d->description);
+        QCOMPARE(QPixmap(text(d->iconPath)).size(), QSize(80, 32));
+
+        QStringList head, tail;
+        for (int i = 0; i < 3; ++i)
+            head << rowText(d->sockets[i]);
+        QCOMPARE(head, (QStringList{"-|WidgetPointerForIntegrator|2sendMyWidget(QWidget*)|1|0|0",
+                                    "-|-|1setIntegrator(Integrator*)|0|0|0",
+                                    "-|editSetting(QString,QString)|2editSetting(QString,QString)|0|0|0"}));
+        QStringList expectedTail;
+        if (f.toolTipRow)
+            expectedTail << "Задание подсказки|QString,QVariant|1_setToolTip(QString,QVariant)|0|0|0";
+        expectedTail << "Разрешить-запретить|QString,QVariant|1_setEnabled(QString,QVariant)|0|0|0"
+                     << "Показать-скрыть|QString,QVariant|1_setVisible(QString,QVariant)|0|0|0";
+        const bool ownRowAfterTail = qstrcmp(d->sockets[f.rows - 1].signature, "1_setChecked(QString,QVariant)") == 0;
+        const int tailStart = f.rows - int(expectedTail.size()) - (ownRowAfterTail ? 1 : 0);
+        for (int i = tailStart; i < tailStart + int(expectedTail.size()); ++i)
+            tail << rowText(d->sockets[i]);
+        QCOMPARE(tail, expectedTail);
+        // Every drawn row is keyed for the pin-name and value pair.
+        for (uint i = 0; i < d->socketCount; ++i)
+            if (d->sockets[i].caption)
+                QCOMPARE(text(d->sockets[i].key), QStringLiteral("QString,QVariant"));
+
+        QObject *obj = block.objects[0];
+        QVERIFY(obj->inherits(f.widgetClass));
+        QVERIFY(obj->qt_metacast("WControl") == obj);
+        QVERIFY(obj->qt_metacast("isWidget") == obj);
+        QVERIFY(obj->qt_metacast("vorel15.PluginInterface/1.0"));
+    }
+
+    // Every constructor names the object after the segment with 0; the host renames it.
+    void namingAndSize_data() { addModules(); }
+    void namingAndSize()
+    {
+        QFETCH(int, index);
+        const Family &f = family[index];
+        LoadedBlock block(f.module);
+        QVERIFY(block.loader.instance());
+        QObject *root = block.loader.instance();
+        block.objects.append(root);
+        QObject *second = root->metaObject()->newInstance();
+        block.objects.append(second);
+        QCOMPARE(second->objectName(), text(f.module) + ".0");
+        auto *w = qobject_cast<QWidget *>(second);
+        QCOMPARE(w->size(), f.size);
+        QCOMPARE(w->pos(), QPoint(0, 0));
+        QVERIFY(!w->parentWidget());
+        LoadedBlock::name(second, 1);
+        QCOMPARE(second->objectName(), text(f.caption) + ".1");
+        const SettingsList list = exchange(second, SettingsList());
+        QCOMPARE(valueOf(list, "tooltip").toString(), text(f.caption) + ".1");
+
+        // The common keys come together, with or without the font.
+        QStringList common{"tooltip", "Geometry", "enabled", "visible", "parentID", "width", "height"};
+        if (f.withFont)
+            common = QStringList{"fontstyle", "fontsize"} + common;
+        const QStringList keys = keysOf(list);
+        const int at = int(keys.indexOf(common.first()));
+        QVERIFY(at >= 0);
+        QCOMPARE(keys.mid(at, common.size()), common);
+        if (!f.withFont)
+            QVERIFY(!keys.contains("fontstyle"));
+    }
+
+    // On the scheme a widget asks for the panel; only a waiting widget takes it.
+    void joinsAndLeavesThePanel_data() { addModules(); }
+    void joinsAndLeavesThePanel()
+    {
+        QFETCH(int, index);
+        ThreeInstances three(family[index].module);
+        QVERIFY(three.load());
+        Integrator panel;
+        for (QObject *obj : three.block.objects) {
+            QVERIFY(joinRow(obj, "sendMyWidget(QWidget*)", &panel, SLOT(getWidget(QWidget*))));
+            QVERIFY(QObject::connect(&panel, SIGNAL(sendMe(Integrator*)), obj, SLOT(setIntegrator(Integrator*))));
+        }
+        QVERIFY(QMetaObject::invokeMethod(three[0], "onDialog"));
+        QCOMPARE(three.widget<QWidget>(0)->parentWidget(), &panel.window);
+        QVERIFY(three.widget<QWidget>(0)->isVisible());
+        QVERIFY(!three.widget<QWidget>(1)->parentWidget());
+        QVERIFY(!three.widget<QWidget>(1)->isVisible());
+        QVERIFY(QMetaObject::invokeMethod(three[1], "onDialog"));
+        QVERIFY(three.widget<QWidget>(1)->isVisible());
+        QVERIFY(QMetaObject::invokeMethod(three[0], "offDialog"));
+        QVERIFY(!three.widget<QWidget>(0)->parentWidget());
+        QVERIFY(!three.widget<QWidget>(0)->isVisible());
+        QVERIFY(QMetaObject::invokeMethod(three[1], "offDialog"));
+    }
+
+    // Pin names differ in the instance number; a double click asks for the settings.
+    void pinNamesAndSettingsRequest_data() { addModules(); }
+    void pinNamesAndSettingsRequest()
+    {
+        QFETCH(int, index);
+        ThreeInstances three(family[index].module);
+        QVERIFY(three.load());
+        Receiver receiver;
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(joinRow(three[i], "editSetting(QString,QString)", &receiver, SLOT(editSetting(QString,QString))));
+            QVERIFY(QMetaObject::invokeMethod(three[i], "itemDoubleClicked"));
+        }
+        QStringList pins;
+        for (const auto &c : receiver.take())
+            pins << c.args[0].toString();
+        const QString caption = text(family[index].caption);
+        QCOMPARE(pins, (QStringList{caption + ".0", caption + ".1", caption + ".2"}));
+    }
+
+    // Only the addressed instance answers a Ry control block's request.
+    void requestsAnsweredByTheAddressedInstance_data()
+    {
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("slot");
+        QTest::newRow("progress") << "panelprogress" << "requestForProgress(unsigned int)"
+                                  << "answeredNewProgress(QString)" << SLOT(answerText(QString));
+    }
+    void requestsAnsweredByTheAddressedInstance()
+    {
+        QFETCH(QString, module);
+        QFETCH(QString, request);
+        QFETCH(QString, answer);
+        QFETCH(QString, slot);
+        ThreeInstances three(module);
+        QVERIFY(three.load());
+        DisplayReceiver receiver;
+        for (int i = 0; i < 3; ++i) {
+            const SOCKETINFO *row = rowOf(three[i], qPrintable(request));
+            QVERIFY(row && row->paired && row->key == request);
+            QVERIFY(QObject::connect(&receiver, SIGNAL(request(unsigned int)), three[i], row->signature));
+            QVERIFY(joinRow(three[i], qPrintable(answer), &receiver, qPrintable(slot)));
+        }
+        for (uint n : {0u, 1u, 2u, 3u, 99u}) {
+            std::vector<std::unique_ptr<QSignalSpy>> spies;
+            for (int i = 0; i < 3; ++i)
+                spies.push_back(std::make_unique<QSignalSpy>(three[i], qPrintable("2" + answer)));
+            emit receiver.request(n);
+            for (int i = 0; i < 3; ++i)
+                QCOMPARE(spies[i]->size(), uint(i) == n ? 1 : 0);
+        }
+        QCOMPARE(receiver.take().size(), 3);
+    }
+};
+
+QTEST_MAIN(DisplayFrame)
+#include "tst_displayframe.moc"
