@@ -47,9 +47,9 @@ SettingsDialog::SettingsDialog(const InterfaceList &interfaces, const QString &p
     ui.setupUi(this);
     QTableWidget *table = ui.tableWidget;
     table->setColumnHidden(2, true);
-    const int width = table->viewport()->width();
-    table->setColumnWidth(0, width * 2 / 3);
-    table->setColumnWidth(1, width / 3);
+    // The table has its width only once the dialog is laid out.
+    shareColumns();
+    table->viewport()->installEventFilter(this);
     table->horizontalHeader()->setStretchLastSection(true);
 
     buildTree();
@@ -60,6 +60,21 @@ SettingsDialog::SettingsDialog(const InterfaceList &interfaces, const QString &p
     show();
     if (!plugname.isEmpty())
         editField(plugname, valname);
+}
+
+void SettingsDialog::shareColumns()
+{
+    QTableWidget *table = ui.tableWidget;
+    const int width = table->viewport()->width();
+    table->setColumnWidth(0, width * 2 / 3);
+    table->setColumnWidth(1, width - width * 2 / 3);
+}
+
+bool SettingsDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui.tableWidget->viewport() && event->type() == QEvent::Resize)
+        shareColumns();
+    return QDialog::eventFilter(watched, event);
 }
 
 bool SettingsDialog::isShown(const Setting &s) const

@@ -45,9 +45,13 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Gives the columns their shares again whenever the table changes width.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildTree();
+    // Captions two thirds of the table's width, values one third.
+    void shareColumns();
     bool isShown(const Setting &s) const;
     SEGINTERFACES *instanceOfItem(const QTreeWidgetItem *item) const;
     QTreeWidgetItem *itemOfInstance(const SEGINTERFACES *d) const;

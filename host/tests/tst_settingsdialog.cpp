@@ -68,6 +68,7 @@ private slots:
     void editFieldOpensKeyOrDoesNothing();
     void closingWithUnappliedEdits_data();
     void closingWithUnappliedEdits();
+    void columnsShareTheTableWidth();
 
 private:
     SettingsDialog *openDialog(bool userMode = false);
@@ -409,6 +410,24 @@ void TstSettingsDialog::closingWithUnappliedEdits()
     QCOMPARE(finished.size(), 1);
     QVERIFY(!d->isVisible());
     QCOMPARE(blocks[0]->settings()->storedValue("count").toInt(), storedCount);
+}
+
+// Shown at its default size, the caption column takes two thirds of the table's
+// width and the value column the rest, so the captions are readable.
+void TstSettingsDialog::columnsShareTheTableWidth()
+{
+    QScopedPointer<SettingsDialog> d(openDialog());
+    QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+    d->editField(QString::fromUtf8("Блок.0"), QString());
+    QTableWidget *t = d->ui.tableWidget;
+    const int width = t->viewport()->width();
+    QVERIFY2(width >= 600, qPrintable(QString::number(width)));
+    QVERIFY2(qAbs(t->columnWidth(0) - width * 2 / 3) <= 1, qPrintable(QString::number(t->columnWidth(0))));
+    QVERIFY2(qAbs(t->columnWidth(0) + t->columnWidth(1) - width) <= 1, qPrintable(QString::number(t->columnWidth(1))));
+    // A larger dialog keeps the shares.
+    d->resize(1400, 700);
+    QTRY_VERIFY(t->viewport()->width() > width);
+    QVERIFY(qAbs(t->columnWidth(0) - t->viewport()->width() * 2 / 3) <= 1);
 }
 
 QTEST_MAIN(TstSettingsDialog)
