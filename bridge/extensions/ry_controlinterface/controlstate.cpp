@@ -1,0 +1,119 @@
+#include "controlstate.h"
+
+#include <atomic>
+#include <cstring>
+
+namespace control {
+
+RyControlTable block;
+VALCELL *handlers[RY_CONTROL_INPUTS];
+VALCELL receivedValue;
+VALCELL senderName;
+int lastInput;
+
+namespace {
+
+constexpr size_t textRoom = 1024;
+char valueBuffer[textRoom];
+char nameBuffer[textRoom];
+ry_str_value valueText;
+ry_str_value nameText;
+std::atomic<int> dataArrived{0};
+
+TYPDESC *typeByIndex(int index)
+{
+    const ARRAY *types = ry_engine.types;
+    if (!types || !types->begin || index < 0)
+        return nullptr;
+    const size_t step = types->elsize ? types->elsize : sizeof(TYPDESC);
+    char *entry = types->begin + size_t(index) * step;
+    return entry + sizeof(TYPDESC) <= types->end ? reinterpret_cast<TYPDESC *>(entry) : nullptr;
+}
+
+// Copies at most textRoom - 1 bytes of text into buffer and makes value view it.
+void holdText(const char *text, char *buffer, ry_str_value &value)
+{
+    const size_t length = text ? strnlen(text, textRoom - 1) : 0;
+    std::memcpy(buffer, text ? text : "", length);
+    buffer[length] = 0;
+    value.flags = RY_STR_VIEW;
+    value.begin = value.position = buffer;
+    value.end = buffer + length;
+    value.limit = buffer + textRoom - 1;
+}
+
+void stopNotify() { ry_request_stop(); }
+
+// Before every operation the engine asks whether the block holds it (a
+// handler is being posted) or has stopped the run; after a handler it has
+// nothing to ask.
+void interrupt(int code)
+{
+    RyControlPause pause = block.pause;
+    if (code == RY_PAUSE_CHECK && pause && pause(RY_PAUSE_CHECK))
+        ry_request_stop();
+}
+
+} // namespace
+
+int hasData() { return dataArrived.load(std::memory_order_acquire); }
+void setHasData(int value) { dataArrived.store(value, std::memory_order_release); }
+
+bool runStopped()
+{
+    if (ry_stop_requested())
+        return true;
+    if (block.pause && block.pause(RY_PAUSE_CHECK)) {
+        ry_request_stop();
+        return true;
+    }
+    return false;
+}
+
+int receiveInput(int type, const char *sender, RyHandedValue value, int input)
+{
+    lastInput = input;
+    receivedValue.value.f = 0;
+    if (type == RY_HANDED_STR) {
+        holdText(value.text, valueBuffer, valueText);
+        receivedValue.value.s = &valueText;
+    } else if (type == RY_HANDED_FLOAT) {
+        receivedValue.value.f = value.f;
+    } else {
+        receivedValue.value.u = value.u;
+    }
+    receivedValue.type = typeByIndex(type);
+    holdText(sender, nameBuffer, nameText);
+    senderName.value.s = &nameText;
+    if (input >= 0 && input < RY_CONTROL_INPUTS) {
+        VALCELL *handler = RY_SLOT_LOAD(handlers[input]);
+        if (handler && block.pause) {
+            block.pause(RY_PAUSE_POST_BEGIN);
+            ry_post_block(handler); // replaces a handler posted before and not run yet
+            block.pause(RY_PAUSE_POST_END);
+        }
+    }
+    setHasData(1);
+    return 1;
+}
+
+void bind(void **table)
+{
+    if (table) {
+        auto *own = reinterpret_cast<RyControlTable *>(table);
+        RY_SLOT_STORE(own->receive, &receiveInput);
+        RY_SLOT_STORE(own->stop_notify, &stopNotify);
+        RY_SLOT_STORE(own->handlers, static_cast<VALCELL **>(handlers));
+        if (ry_engine.interruptCallback)
+            *ry_engine.interruptCallback = interrupt;
+    }
+    receivedValue.flags = 0;
+    receivedValue.value.f = 0;
+    senderName.flags = 0;
+    holdText("", valueBuffer, valueText);
+    holdText("", nameBuffer, nameText);
+    senderName.value.s = &nameText;
+    senderName.type = typeByIndex(RY_HANDED_STR);
+}
+
+} // namespace control

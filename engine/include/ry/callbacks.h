@@ -1,0 +1,111 @@
+/* Callback tables of the blocks that Ry extension libraries are bound to.
+ *
+ * A block puts the address of its table into its descriptor's callbacks
+ * field; the engine hands that address to the library bound to the block,
+ * which reads the slots it uses (and, for the control table, writes its own).
+ * Both sides use the types below, so every call has one exact signature.
+ *
+ * Slots that one thread writes while another reads them are accessed with
+ * RY_SLOT_LOAD and RY_SLOT_STORE. Plain C and C++. */
+#pragma once
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+struct VALCELL;
+
+#define RY_SLOT_LOAD(slot) __atomic_load_n(&(slot), __ATOMIC_ACQUIRE)
+#define RY_SLOT_STORE(slot, value) __atomic_store_n(&(slot), (value), __ATOMIC_RELEASE)
+
+/* ---- Program-running block ("rycontrolinterface") ---- */
+
+/* Type codes of handed-over values: the engine's built-in type indices. */
+enum {
+    RY_HANDED_STR = 0,
+    RY_HANDED_BOOL = 2,
+    RY_HANDED_INT = 3,
+    RY_HANDED_UINT = 4,
+    RY_HANDED_FLOAT = 5
+};
+
+/* One handed-over value; the member is chosen by the type code. A str value's
+ * text is NUL-terminated, in the national 8-bit encoding. */
+typedef union RyHandedValue {
+    int32_t i;   /* int; bool as 0 or 1 */
+    uint32_t u;  /* uint */
+    double f;    /* float */
+    const char *text;
+} RyHandedValue;
+
+#define RY_CONTROL_INPUTS 4
+#define RY_CONTROL_OUTPUTS 16
+
+/* 0 (library): takes one value arriving at input `input` (0..3). */
+typedef int (*RyControlReceive)(int type, const char *sender, RyHandedValue value, int input);
+/* 1 (block): emits the cell's value on output `output` (0..15); 0 when its type cannot leave. */
+typedef int (*RyControlSend)(int output, struct VALCELL *value);
+/* 2 (block): waits until a value has been handed over (or the run is stopped). */
+typedef void (*RyControlWait)(void);
+/* 3 (block): frees the hand-over slot for the next value. */
+typedef void (*RyControlWake)(void);
+/* 4 (library): asks the engine to stop the running program. */
+typedef void (*RyControlStopNotify)(void);
+/* 5 (block): number of the output (output != 0) or input named `name`, -1 when none. */
+typedef int (*RyControlIndex)(const char *name, int output);
+/* 6 (block): the handler guard. 1 begins posting a handler, 2 ends it; 0 (before
+ * every operation) waits while a posting is under way and answers non-zero when
+ * the block has stopped the run. */
+typedef int (*RyControlPause)(int code);
+
+enum { RY_PAUSE_CHECK = 0, RY_PAUSE_POST_BEGIN = 1, RY_PAUSE_POST_END = 2 };
+
+typedef struct RyControlTable {
+    RyControlReceive receive;        /* 0, library */
+    RyControlSend send;              /* 1, block */
+    RyControlWait wait;              /* 2, block */
+    RyControlWake wake;              /* 3, block */
+    RyControlStopNotify stop_notify; /* 4, library */
+    RyControlIndex index;            /* 5, block */
+    RyControlPause pause;            /* 6, block */
+    struct VALCELL **handlers;       /* 7, library: its RY_CONTROL_INPUTS input handlers */
+} RyControlTable;
+
+/* ---- Console extension block ("ryhostconsole") ---- */
+
+typedef void (*RyConsoleColor)(int rgb);
+typedef void (*RyConsoleClear)(void);
+typedef void (*RyConsoleText)(const char *text);
+
+typedef struct RyConsoleTable {
+    RyConsoleColor color; /* 0 */
+    RyConsoleClear clear; /* 1 */
+    RyConsoleText text;   /* 2 */
+} RyConsoleTable;
+
+/* ---- Bell ("ry_beep"; no block of this system serves it) ---- */
+
+typedef void (*RyBeep)(void);
+
+typedef struct RyBeepTable {
+    RyBeep beep; /* 0 */
+} RyBeepTable;
+
+/* ---- Message-box block ("ry_askvalue") ---- */
+
+/* Shows a box and returns the button pressed once it has closed. */
+typedef uint32_t (*RyAskValueMessage)(uint32_t icon, const char *text, const char *informative, const char *detailed,
+                                      uint32_t buttons, uint32_t default_button, uint32_t timeout);
+
+typedef struct RyAskValueTable {
+    RyAskValueMessage message; /* 0 */
+} RyAskValueTable;
+
+#ifdef __cplusplus
+}
+static_assert(sizeof(RyHandedValue) == 8, "a handed-over value is one 64-bit word");
+static_assert(sizeof(RyControlTable) == 8 * sizeof(void *), "the control table has 8 slots");
+static_assert(sizeof(RyConsoleTable) == 3 * sizeof(void *), "the console table has 3 slots");
+#endif
