@@ -5,6 +5,7 @@
 
 #include <QGroupBox>
 #include <QList>
+#include <QMenu>
 #include <QMainWindow>
 #include <QMetaMethod>
 #include <QPluginLoader>
@@ -147,6 +148,60 @@ struct LoadedBlock {
     }
     // The module keeps the root under a guarded pointer: the next load makes a fresh one.
     ~LoadedBlock() { qDeleteAll(objects); }
+};
+
+// The real instrument panel module, loaded as the host loads it, its window
+// shown. The module holds one panel: one RealPanel at a time.
+struct RealPanel {
+    LoadedBlock block{QStringLiteral("panelboard")};
+    QObject *object = nullptr;
+    IntegratorHead *head = nullptr;
+
+    // unlock false: as in user mode, where the host's start-up never unlocks the panel.
+    bool load(bool unlock = true)
+    {
+        if (!block.load())
+            return false;
+        object = block.objects.first();
+        head = static_cast<IntegratorHead *>(object);
+        if (unlock)
+            QMetaObject::invokeMethod(object, "normalModeStarted");
+        window()->resize(600, 400);
+        window()->show();
+        return true;
+    }
+    QMainWindow *window() const { return head->panelWindow; }
+    void setEditMode(bool on)
+    {
+        if (head->editMode != on)
+            QMetaObject::invokeMethod(object, "toggleEditMode");
+    }
+    // The entries of the panel's context menu; with a prefix, the first entry
+    // starting with it is picked. The menu is closed again.
+    QStringList menu(const QString &pick = QString())
+    {
+        QMetaObject::invokeMethod(object, "menuRequested");
+        QStringList entries;
+        const QList<QMenu *> menus = window()->findChildren<QMenu *>();
+        if (menus.isEmpty())
+            return entries;
+        QMenu *menu = menus.last();
+        QAction *picked = nullptr;
+        for (QAction *a : menu->actions()) {
+            if (a->isSeparator())
+                continue;
+            entries << a->text();
+            if (!picked && !pick.isEmpty() && a->text().startsWith(pick))
+                picked = a;
+        }
+        if (picked)
+            picked->trigger();
+        menu->close();
+        delete menu;
+        return entries;
+    }
+    bool undo() { return menu(QString::fromUtf8("Отменить: ")).join('|').contains(QString::fromUtf8("Отменить: ")); }
+    bool redo() { return menu(QString::fromUtf8("Повторить: ")).join('|').contains(QString::fromUtf8("Повторить: ")); }
 };
 
 inline const SOCKETINFO *rowOf(QObject *block, const char *signature)
