@@ -88,10 +88,17 @@ SettingsList MainWindow::exchangeSettings(SettingsList list, QString *message, Q
                        .toBool();
 
     const QStringList codecs = nationalCodecNames();
-    const int codecIndex = list.declare("national8bit", int(codecs.indexOf(QStringLiteral("System"))), Setting::Choice,
+    const int defaultCodec = defaultNationalCodecIndex(codecs);
+    int codecIndex = list.declare("national8bit", defaultCodec, Setting::Choice,
                                         tr("Название 8-и битной кодировки национального алфавита"), codecs, 0,
                                         tr("Список содержит названия кодировок для символов национальных\nалфавитов, доступных в текущей системе. Необходимо выбрать\nподходящую кодировку, совпадающую с используемой в основной ОС.\nЕсли с файлами данных осуществляется работа в разных ОС с разными\nкодировками, то на всех компьютерах должна быть выбрана одна и\nта же кодировка. Иначе схемы работать не будут."))
                                    .toInt();
+    // An index naming no codec of this system (such as one stored where the
+    // list was longer) takes the default, so the page always shows a choice.
+    if (codecIndex < 0 || codecIndex >= codecs.size()) {
+        codecIndex = defaultCodec;
+        list[list.indexOfKey(QStringLiteral("national8bit"))].value = codecIndex;
+    }
     nationalCodec = nationalCodecAt(codecs, codecIndex);
 
     const QByteArray splitterState =

@@ -13,6 +13,12 @@ QStringList nationalCodecNames()
     return names;
 }
 
+int defaultNationalCodecIndex(const QStringList &names)
+{
+    const int locale = int(names.indexOf(QString::fromLatin1(QTextCodec::codecForLocale()->name())));
+    return locale >= 0 ? locale : int(names.indexOf(QStringLiteral("windows-1251")));
+}
+
 QByteArray nationalCodecAt(const QStringList &names, int index)
 {
     if (index < 0 || index >= names.size())

@@ -5,9 +5,12 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCodec>
+#include <QComboBox>
 
 #include "coresettingsdir.h"
 #include "mainwindow.h"
+#include "nationalcodecs.h"
 #include "messages.h"
 #include "pathselector.h"
 #include "settingsdialog.h"
@@ -23,6 +26,7 @@ private slots:
     void refusedDirectoryIsRestoredAndReopened();
     void openDialogIsReusedAndDeletedAfterClosing();
     void headlessRunClosesTheDialogAtOnce();
+    void nationalCodecDefaultsToTheLocale();
 
 private:
     QTemporaryDir dir;
@@ -103,6 +107,41 @@ void TstSettingsDialogCore::openDialogIsReusedAndDeletedAfterClosing()
     QVERIFY(!dialog->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(watched.isNull());
+}
+
+// The 8-bit codec handed to the blocks is the locale's when the system offers
+// it, windows-1251 otherwise; the page shows the choice. A stored index that
+// names no codec takes that default.
+void TstSettingsDialogCore::nationalCodecDefaultsToTheLocale()
+{
+    const QByteArray locale = QTextCodec::codecForLocale()->name();
+    const QStringList names = nationalCodecNames();
+    QVERIFY(names.contains(QString::fromLatin1(locale)));
+    QCOMPARE(window->nationalCodecName(), locale);
+    QCOMPARE(names.value(window->coreSettings()->storedValue("national8bit").toInt()), QString::fromLatin1(locale));
+    QCOMPARE(defaultNationalCodecIndex(names), int(names.indexOf(QString::fromLatin1(locale))));
+    QStringList withoutLocale = names;
+    withoutLocale.removeAll(QString::fromLatin1(locale));
+    QCOMPARE(withoutLocale.value(defaultNationalCodecIndex(withoutLocale)), QStringLiteral("windows-1251"));
+
+    window->editSetting(QString::fromUtf8("Ядро.0"), "national8bit");
+    auto *dialog = window->findChild<SettingsDialog *>();
+    QVERIFY(dialog);
+    auto *choice = qobject_cast<QComboBox *>(pageEditor(dialog, "national8bit"));
+    QVERIFY(choice);
+    QCOMPARE(choice->currentText(), QString::fromLatin1(locale));
+    dialog->reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    SettingsList list = window->coreSettings()->settingsList();
+    list[list.indexOfKey("national8bit")].value = -1;
+    QString message, key;
+    SettingsList result;
+    QVERIFY(QMetaObject::invokeMethod(window, "exchangeSettings", Qt::DirectConnection,
+                                      Q_RETURN_ARG(SettingsList, result), Q_ARG(SettingsList, list),
+                                      Q_ARG(QString *, &message), Q_ARG(QString *, &key)));
+    QCOMPARE(names.value(result.at(result.indexOfKey("national8bit")).value.toInt()), QString::fromLatin1(locale));
+    QCOMPARE(window->nationalCodecName(), locale);
 }
 
 QTEST_MAIN(TstSettingsDialogCore)
