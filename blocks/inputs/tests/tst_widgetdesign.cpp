@@ -1,5 +1,5 @@
 // Joining the panel and design mode of the widget-block base, on the real
-// integer edit module and a stand-in panel.
+// integer edit module and the real instrument panel.
 
 #include <QApplication>
 #include <QFont>
@@ -13,7 +13,7 @@ class WidgetDesignTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<LoadedBlock> block;
-    std::unique_ptr<Integrator> panel;
+    std::unique_ptr<RealPanel> panel;
     Receiver receiver;
     QWidget *a = nullptr;
     QWidget *b = nullptr;
@@ -59,12 +59,13 @@ private slots:
         QVERIFY(block->load());
         QVERIFY(block->newInstance());
         QVERIFY(block->newInstance());
-        panel = std::make_unique<Integrator>();
+        panel = std::make_unique<RealPanel>();
+        QVERIFY(panel->load());
         for (QObject *obj : block->objects) {
             exchange(obj, {});
             // The paired head rows, as the host joins them.
-            QVERIFY(joinRow(obj, "sendMyWidget(QWidget*)", panel.get(), SLOT(getWidget(QWidget*))));
-            QVERIFY(joinRow(obj, "setIntegrator(Integrator*)", panel.get(), SIGNAL(sendMe(Integrator*))));
+            QVERIFY(joinRow(obj, "sendMyWidget(QWidget*)", panel->object, SLOT(getWidget(QWidget*))));
+            QVERIFY(joinRow(obj, "setIntegrator(Integrator*)", panel->object, SIGNAL(sendMe(Integrator*))));
             QObject::connect(obj, SIGNAL(changeVariant(QString,QVariant,bool,bool)), &receiver,
                              SLOT(changeVariant(QString,QVariant,bool,bool)));
             QObject::connect(obj, SIGNAL(editSetting(QString,QString)), &receiver, SLOT(editSetting(QString,QString)));
@@ -75,7 +76,7 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(b, "onDialog"));
         a->setGeometry(20, 20, 50, 20);
         b->setGeometry(20, 100, 50, 20);
-        panel->editMode = true;
+        panel->setEditMode(true);
         receiver.clear();
     }
     void cleanup()
@@ -92,7 +93,7 @@ private slots:
 
     void joinsThePanel()
     {
-        QCOMPARE(a->parentWidget(), &panel->window);
+        QCOMPARE(a->parentWidget(), panel->window());
         QVERIFY(a->isVisible());
         // The third instance was never put on the scheme: it ignores the panel.
         QWidget *c = widget(block->objects[2]);
@@ -119,8 +120,8 @@ private slots:
         // Presses land at global coordinates ending in 0, 5 pixels inside each widget.
         const QPoint pressA(200, 200);
         const QPoint pressB(300, 300);
-        a->move(panel->window.mapFromGlobal(pressA) - QPoint(5, 5));
-        b->move(panel->window.mapFromGlobal(pressB) - QPoint(5, 5));
+        a->move(panel->window()->mapFromGlobal(pressA) - QPoint(5, 5));
+        b->move(panel->window()->mapFromGlobal(pressB) - QPoint(5, 5));
         const QPoint aPos = a->pos();
         const QPoint bPos = b->pos();
         press(a, pressA);
@@ -129,11 +130,19 @@ private slots:
         QCOMPARE(a->pos(), aPos + QPoint(moved, 0));
         QCOMPARE(b->pos(), bPos + QPoint(moved, 0));
         release(b, pressB + QPoint(dx, 0));
-        QCOMPARE(panel->moves.size(), 2);
-        QCOMPARE(panel->moves[0].widget, a);
-        QCOMPARE(panel->moves[0].oldPos, aPos);
-        QCOMPARE(panel->moves[0].newPos, aPos + QPoint(moved, 0));
-        QCOMPARE(panel->moves[0].newParent, &panel->window);
+        // One undo step for each widget: undo puts both back, redo moves them again.
+        QCOMPARE(panel->menu().last(), QString::fromUtf8("Отменить: Перемещение ") + b->objectName());
+        QVERIFY(panel->undo());
+        QCOMPARE(b->pos(), bPos);
+        QCOMPARE(a->pos(), aPos + QPoint(moved, 0));
+        QVERIFY(panel->undo());
+        QCOMPARE(a->pos(), aPos);
+        QVERIFY(!panel->undo());
+        QVERIFY(panel->redo());
+        QVERIFY(panel->redo());
+        QCOMPARE(a->pos(), aPos + QPoint(moved, 0));
+        QCOMPARE(b->pos(), bPos + QPoint(moved, 0));
+        QCOMPARE(a->parentWidget(), panel->window());
         // A plain press on b deselects a: a no longer follows.
         const QPoint pressB2 = globalOf(b, QPoint(5, 5));
         press(b, pressB2);
@@ -190,11 +199,13 @@ private slots:
             keys << c.args[0].toString();
         QCOMPARE(keys, (QStringList{"Geometry", "width", "height"}));
         // The undo record is handed over when the widget is deselected.
-        QVERIFY(panel->resizes.isEmpty());
+        QVERIFY(!panel->undo());
         press(b, globalOf(b, QPoint(3, 3)));
-        QCOMPARE(panel->resizes.size(), 1);
-        QCOMPARE(panel->resizes[0].oldSize, start);
-        QCOMPARE(panel->resizes[0].newSize, expected);
+        QCOMPARE(panel->menu().last(), QString::fromUtf8("Отменить: Изменение размера ") + a->objectName());
+        QVERIFY(panel->undo());
+        QCOMPARE(a->size(), start);
+        QVERIFY(panel->redo());
+        QCOMPARE(a->size(), expected);
     }
 
     void altPressTakesSizeHint()
@@ -213,7 +224,7 @@ private slots:
 
     void runModeIgnoresDesign()
     {
-        panel->editMode = false;
+        panel->setEditMode(false);
         const QPoint pos = a->pos();
         press(a, globalOf(a, QPoint(3, 3)));
         moveTo(a, globalOf(a, QPoint(3, 3)) + QPoint(40, 40));
@@ -221,45 +232,48 @@ private slots:
         wheel(a, QPoint(0, 120), Qt::NoModifier);
         QCOMPARE(a->pos(), pos);
         QCOMPARE(a->size(), QSize(50, 20));
-        QVERIFY(panel->moves.isEmpty());
+        panel->setEditMode(true);
+        QVERIFY(!panel->undo());
     }
 
     void groupBoxes()
     {
-        TestGroupBox box(1, &panel->window);
+        TestGroupBox box(1, panel->window());
         box.setGeometry(100, 20, 200, 150);
         box.show();
-        const QPoint pressAt = panel->window.mapToGlobal(QPoint(115, 45)) / 10 * 10;
-        a->move(panel->window.mapFromGlobal(pressAt) - QPoint(5, 5));
+        const QPoint pressAt = panel->window()->mapToGlobal(QPoint(115, 45)) / 10 * 10;
+        a->move(panel->window()->mapFromGlobal(pressAt) - QPoint(5, 5));
         const QPoint inPanel = a->pos();
         press(a, pressAt);
         moveTo(a, pressAt + QPoint(40, 40)); // fully inside the box's contents
         QCOMPARE(a->parentWidget(), &box);
-        QCOMPARE(a->mapTo(&panel->window, QPoint()), inPanel + QPoint(40, 40));
+        QCOMPARE(a->mapTo(panel->window(), QPoint()), inPanel + QPoint(40, 40));
         auto calls = receiver.take();
         QCOMPARE(calls[0].args, (QVariantList{"parentID", 1, false, true}));
         moveTo(a, pressAt + QPoint(200, 40)); // partly out again
-        QCOMPARE(a->parentWidget(), &panel->window);
+        QCOMPARE(a->parentWidget(), panel->window());
         calls = receiver.take();
         QCOMPARE(calls[0].args, (QVariantList{"parentID", -1, false, true}));
         release(a, pressAt + QPoint(200, 40));
-        QCOMPARE(panel->moves.size(), 1);
-        QCOMPARE(panel->moves[0].oldParent, &panel->window);
+        QVERIFY(panel->undo());
+        QCOMPARE(a->parentWidget(), panel->window());
+        QCOMPARE(a->pos(), inPanel);
+        QVERIFY(!panel->undo());
 
         // A stored group-box number puts the widget back into that box.
         SettingsList stored;
         setStored(stored, "parentID", 1);
         exchange(a, stored);
         QCOMPARE(a->parentWidget(), &box);
-        a->setParent(&panel->window);
+        a->setParent(panel->window());
         setStored(stored, "parentID", 5); // no such box
         receiver.clear();
         exchange(a, stored);
-        QCOMPARE(a->parentWidget(), &panel->window);
+        QCOMPARE(a->parentWidget(), panel->window());
         const auto calls2 = receiver.take();
         QVERIFY(!calls2.isEmpty());
         QCOMPARE(calls2.at(0).args, (QVariantList{"parentID", -1, false, true}));
-        a->setParent(&panel->window);
+        a->setParent(panel->window());
     }
 
     void commonKeys_data()

@@ -1,6 +1,6 @@
 #pragma once
 // Test support for the widget block modules: loading a real module, naming its
-// instances as the host does, joining rows by their signatures, a stand-in
+// instances as the host does, joining rows by their signatures, the real
 // instrument panel and a recording receiver.
 
 #include <QGroupBox>
@@ -18,53 +18,6 @@
 #include "instancenames.h"
 #include "integrator.h"
 #include "plugincontract.h"
-
-// The stand-in instrument panel: the same slot and signal names and the
-// members the widgets read.
-class Integrator : public IntegratorHead {
-    Q_OBJECT
-
-public:
-    Integrator() : IntegratorHead(SEGINTERFACES{})
-    {
-        panelWindow = &window;
-        window.resize(600, 400);
-        window.show();
-    }
-
-    struct MoveRecord {
-        QWidget *widget;
-        QWidget *oldParent;
-        QPoint oldPos;
-        QWidget *newParent;
-        QPoint newPos;
-    };
-    struct ResizeRecord {
-        QWidget *widget;
-        QSize oldSize;
-        QSize newSize;
-    };
-
-    QMainWindow window;
-    QList<MoveRecord> moves;
-    QList<ResizeRecord> resizes;
-
-public slots:
-    void getWidget(QWidget *widget)
-    {
-        if (widget)
-            widget->setParent(&window);
-        emit sendMe(this);
-    }
-    void saveMoveUndoRedo(QWidget *w, QWidget *oldParent, QPoint oldPos, QWidget *newParent, QPoint newPos)
-    {
-        moves.append({w, oldParent, oldPos, newParent, newPos});
-    }
-    void saveResizeUndoRedo(QWidget *w, QSize oldSize, QSize newSize) { resizes.append({w, oldSize, newSize}); }
-
-signals:
-    void sendMe(Integrator *panel);
-};
 
 // A group box block as the panel sees it: it answers its instance number.
 class TestGroupBox : public QGroupBox {
