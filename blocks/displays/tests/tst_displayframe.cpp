@@ -22,6 +22,9 @@ struct Family {
 
 const Family family[] = {
     {"panelprogress", "QProgressBar", "Прогресс", 12, {100, 20}, true, true},
+    {"panelconsole", "QPlainTextEdit", "Мини-консоль", 8, {100, 80}, false, true},
+    {"panelline", "QFrame", "Линия", 8, {50, 10}, false, false},
+    {"pgroupbox", "QGroupBox", "Рамка", 10, {50, 40}, true, true},
 };
 
 QString text(const char *s) { return s ? QString::fromUtf8(s) : QStringLiteral("-"); }
@@ -133,13 +136,14 @@ private slots:
         QFETCH(int, index);
         ThreeInstances three(family[index].module);
         QVERIFY(three.load());
-        Integrator panel;
+        RealPanel panel;
+        QVERIFY(panel.load());
         for (QObject *obj : three.block.objects) {
-            QVERIFY(joinRow(obj, "sendMyWidget(QWidget*)", &panel, SLOT(getWidget(QWidget*))));
-            QVERIFY(QObject::connect(&panel, SIGNAL(sendMe(Integrator*)), obj, SLOT(setIntegrator(Integrator*))));
+            QVERIFY(joinRow(obj, "sendMyWidget(QWidget*)", panel.object, SLOT(getWidget(QWidget*))));
+            QVERIFY(joinRow(obj, "setIntegrator(Integrator*)", panel.object, SIGNAL(sendMe(Integrator*))));
         }
         QVERIFY(QMetaObject::invokeMethod(three[0], "onDialog"));
-        QCOMPARE(three.widget<QWidget>(0)->parentWidget(), &panel.window);
+        QCOMPARE(three.widget<QWidget>(0)->parentWidget(), panel.window());
         QVERIFY(three.widget<QWidget>(0)->isVisible());
         QVERIFY(!three.widget<QWidget>(1)->parentWidget());
         QVERIFY(!three.widget<QWidget>(1)->isVisible());
