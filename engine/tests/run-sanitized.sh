@@ -18,6 +18,8 @@ cmake -S "$engine" -B "$build" -G Ninja \
 cmake --build "$build" -j "$(nproc)"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Stack traces name their functions through llvm-symbolizer (scripts/setup.sh installs it).
+export ASAN_SYMBOLIZER_PATH="${ASAN_SYMBOLIZER_PATH:-$(command -v llvm-symbolizer || command -v llvm-symbolizer-14 || true)}"
 ctest --test-dir "$build" --output-on-failure -L engine
 for target in "$build"/fuzz/ry_fuzz_*; do
   [ -x "$target" ] || continue

@@ -13,6 +13,8 @@ cmake --build "$build"
 # Qt itself is not instrumented; what it keeps until exit is no leak of the readers.
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Stack traces name their functions through llvm-symbolizer (scripts/setup.sh installs it).
+export ASAN_SYMBOLIZER_PATH="${ASAN_SYMBOLIZER_PATH:-$(command -v llvm-symbolizer || command -v llvm-symbolizer-14 || true)}"
 target="$build/vorel_fuzz_schemefiles"
 work="$build/work"
 rm -rf "$work" && mkdir -p "$work"
