@@ -308,7 +308,9 @@ void ConnectableItem::hoverEnterEvent(QGraphicsSceneHoverEvent *)
     update();
 }
 
-void ConnectableItem::hoverLeaveEvent(QGraphicsSceneHoverEvent *)
+void ConnectableItem::hoverLeaveEvent(QGraphicsSceneHoverEvent *) { endHover(); }
+
+void ConnectableItem::endHover()
 {
     hovered = false;
     if ((interface->flags & PanelWidgetBlock) && hasMethod(interface->object, "schemeItemLeaved()"))
@@ -346,6 +348,9 @@ void ConnectableItem::dragEnterEvent(QGraphicsSceneDragDropEvent *event) { event
 QVariant ConnectableItem::itemChange(GraphicsItemChange change, const QVariant &value)
 {
     if (change == ItemSceneChange) {
+        // A block leaving its scene gets no hover leave: the hover ends here.
+        if (hovered)
+            endHover();
         if (DragDropScene *old = dragScene())
             old->blockLeft(this);
     } else if (change == ItemSceneHasChanged) {

@@ -56,6 +56,7 @@ public:
     uint outputs() const { return outputCount; }
     DragDropScene *dragScene() const;
     SchemeHost *host() const;
+    bool isHovered() const { return hovered; }
 
 public slots:
     void jobAinimation(bool show, bool animate);
@@ -102,6 +103,7 @@ protected:
 
 private:
     void hideRows(bool (*pick)(ConnectableItem *, ConnectionPlug *));
+    void endHover();
     void afterPlugChange();
 
     QFont font;

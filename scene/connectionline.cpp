@@ -150,6 +150,7 @@ bool ConnectionLine::isEndSegment(const ConnectionSegment *s) const
 // topmost item is looked up once.
 void ConnectionLine::highlight(bool on)
 {
+    lit = on;
     double top = 0;
     bool haveTop = false;
     if (on && scene) {
@@ -169,6 +170,12 @@ void ConnectionLine::highlight(bool on)
     }
     plugFrom->simulateHover(on);
     plugTo->simulateHover(on);
+}
+
+void ConnectionLine::unlight()
+{
+    if (lit)
+        highlight(false);
 }
 
 static QString endText(ConnectionPlug *plug)

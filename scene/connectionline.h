@@ -58,6 +58,8 @@ public:
     QList<QPointF> points() const;
     bool isEndSegment(const ConnectionSegment *s) const;
     void highlight(bool on);
+    // Ends a highlight left on, so a line going away leaves no plug marked.
+    void unlight();
     QString endsText() const;
 
     static bool lineCrossesRect(QLineF l, QRectF r, int margin);
@@ -97,6 +99,7 @@ public:
     int gy = 0;
     bool edited = false;
     bool inScene = false;
+    bool lit = false;
 
 public slots:
     void focusOnFrom();

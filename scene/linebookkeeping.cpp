@@ -20,6 +20,7 @@ ConnectableItem *MainScene::blockOf(const SEGINTERFACES *descriptor)
 
 void MainScene::deleteLine(ConnectionLine *line)
 {
+    line->unlight();
     lines.removeAll(line);
     delete line;
 }
@@ -182,6 +183,8 @@ void MainScene::removeAllConnections()
 {
     const QList<ConnectionLine *> all = lines;
     lines.clear();
+    for (ConnectionLine *line : all)
+        line->unlight();
     qDeleteAll(all);
 }
 

@@ -37,6 +37,7 @@ private slots:
     void panelWidgetToolTip();
     void plugDragHeldNearViewEdge_data();
     void plugDragHeldNearViewEdge();
+    void hoverFrameEndsWhenTheBlockMoves();
 };
 
 static QRect nameBox(const QString &text)
@@ -575,6 +576,31 @@ void BlockItemsTest::plugDragHeldNearViewEdge()
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, inView(b->plug("in1")));
     QVERIFY(host.registry->isConnectedAt(&a->descriptor, a->rowIndex("out1"), &b->descriptor, b->rowIndex("in1")));
     QCOMPARE(host.schemeScene->connectionLines().size(), 1);
+}
+
+// A block taken from under the pointer, by a move or its undo, loses its hover
+// frame; a panel widget block hears that the hover ended.
+void BlockItemsTest::hoverFrameEndsWhenTheBlockMoves()
+{
+    TestHost host;
+    FixtureBlock *b = host.addBlock("slider", {"out1"}, 0, "Ползунок");
+    b->descriptor.flags |= PanelWidgetBlock;
+    host.place(b, QPointF(100, 100));
+    const auto enter = [&host, b] {
+        QGraphicsSceneHoverEvent e(QEvent::GraphicsSceneHoverEnter);
+        host.schemeScene->sendEvent(b->item, &e);
+        QVERIFY(b->item->isHovered());
+    };
+    enter();
+    QVERIFY(host.dragAndDrop(b, QPointF(5, 5), host.schemeScene, QPointF(405, 305)));
+    QCOMPARE(b->item->pos(), QPointF(400, 300));
+    QVERIFY(!b->item->isHovered());
+    QCOMPARE(b->object.leaves, 1);
+    enter();
+    host.stack.undo();
+    QCOMPARE(b->item->pos(), QPointF(100, 100));
+    QVERIFY(!b->item->isHovered());
+    QCOMPARE(b->object.leaves, 2);
 }
 
 QTEST_MAIN(BlockItemsTest)

@@ -22,6 +22,7 @@ private slots:
     void segmentDrag();
     void bookkeepingFollowsRegistry();
     void hoverAndMenu();
+    void partedLineUnmarksItsPlugs();
 };
 
 static bool orthogonalAndJoined(const ConnectionLine *line)
@@ -401,6 +402,24 @@ void LinesTest::hoverAndMenu()
     QCOMPARE(host.registry->records().size(), 1);
     QCOMPARE(host.schemeScene->connectionLines().size(), 1);
     QCOMPARE(host.stack.text(host.stack.count() - 1), QStringLiteral("Отключение сигнала"));
+}
+
+// A line parted while the pointer is on it takes the marks of its plugs along.
+void LinesTest::partedLineUnmarksItsPlugs()
+{
+    TestHost host;
+    auto [a, b] = host.twoBlocks(QPointF(100, 100), QPointF(500, 300));
+    ConnectionLine *line = host.joinAndDraw(a, "out1", b, "in1");
+    QVERIFY(line);
+    QGraphicsSceneHoverEvent enter(QEvent::GraphicsSceneHoverEnter);
+    host.schemeScene->sendEvent(line->segments.at(1), &enter);
+    QVERIFY(a->plug("out1")->hasLabel() && b->plug("in1")->hasLabel());
+
+    a->item->setMenuLine(&a->descriptor, a->row("out1"), &b->descriptor, b->row("in1"));
+    a->item->disconnectLine();
+    QVERIFY(host.schemeScene->connectionLines().isEmpty());
+    for (ConnectionPlug *plug : {a->plug("out1"), b->plug("in1")})
+        QVERIFY(!plug->isHighlighted() && !plug->hasLabel());
 }
 
 QTEST_MAIN(LinesTest)
