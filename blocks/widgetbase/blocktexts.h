@@ -12,4 +12,10 @@ extern const char *const saveValueHelp;
 // "tracking" of the slider and the dial.
 extern const char *const trackingHelp;
 
+// "min" and "max" of the LCD numbers.
+extern const char *const lcdMinHelp;
+extern const char *const lcdMaxHelp;
+// "savestate" of the check box and the radio button.
+extern const char *const saveStateHelp;
+
 } // namespace blocktexts
