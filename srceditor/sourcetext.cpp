@@ -1,0 +1,51 @@
+#include "sourcetext.h"
+
+#include <QTextCodec>
+
+#include "enginetext.h"
+
+namespace {
+
+QTextCodec *sourceCodec()
+{
+    static QTextCodec *codec = QTextCodec::codecForName("windows-1251");
+    return codec;
+}
+
+} // namespace
+
+QString decodeSource(const QByteArray &bytes)
+{
+    QString text = sourceCodec()->toUnicode(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+QByteArray encodeSource(const QString &text)
+{
+    QString plain = text;
+    // A line broken inside its paragraph (Shift+Return) ends like any other line.
+    plain.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    plain.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return sourceCodec()->fromUnicode(plain);
+}
+
+QString unencodableCharacters(const QString &text)
+{
+    QString found;
+    for (const QChar c : text) {
+        if (c == QChar::LineSeparator || c == QChar::ParagraphSeparator || found.contains(c))
+            continue;
+        if (!sourceCodec()->canEncode(c))
+            found.append(c);
+    }
+    return found;
+}
+
+bool isAcceptableName(const QString &name)
+{
+    return !name.isEmpty() && !name.startsWith(QLatin1Char('.')) && !name.contains(QLatin1Char('/')) &&
+           !name.contains(QLatin1Char('\\')) && !name.contains(QStringLiteral(".."));
+}
+
+QString engineWord(const char *bytes) { return engineText(bytes); }

@@ -1,0 +1,17 @@
+#pragma once
+// Ry source files as bytes: windows-1251 text, CR LF or LF line ends on
+// reading, LF between lines and none after the last on writing.
+
+#include <QByteArray>
+#include <QString>
+
+QString decodeSource(const QByteArray &bytes);
+QByteArray encodeSource(const QString &text);
+// The distinct characters of the text that windows-1251 cannot hold.
+QString unencodableCharacters(const QString &text);
+// A name the user typed for a program or project: not empty, no path
+// separator, no "..", no leading point.
+bool isAcceptableName(const QString &name);
+// Text from the engine (operation and literal names, C library texts):
+// windows-1251 bytes unless they are valid UTF-8.
+QString engineWord(const char *bytes);

@@ -1,0 +1,186 @@
+// The editor in the real host window of this process, with the real module
+// rysrceditor and the real compile-and-save engine RY_STD joined by their rows:
+// a program edited, saved and compiled; a compile error marked at its word.
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+
+#include "connectionregistry.h"
+#include "coresettingsdir.h"
+#include "mainwindow.h"
+#include "messages.h"
+
+namespace {
+
+// Final compile reports: the last value the editor told the host.
+bool lastReport(const QSignalSpy &spy) { return spy.last().at(0).toBool(); }
+
+} // namespace
+
+class TstSrcEditorProgram : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void editSaveAndCompile();
+    void compileErrorIsMarkedThenFixed();
+
+private:
+    QPlainTextEdit *openProgram(const QString &name);
+    void write(const QString &name, const QByteArray &bytes);
+    QByteArray read(const QString &name);
+    void clickCompile();
+
+    QTemporaryDir dir;
+    QString programs;
+    QStringList boxes;
+    MainWindow *host = nullptr;
+    QMainWindow *editor = nullptr;
+    SEGINTERFACES *engine = nullptr;
+};
+
+void TstSrcEditorProgram::initTestCase()
+{
+    programs = dir.filePath("programs");
+    prepareCoreSettings(dir, programs);
+    setMessageHandler([this](MessageKind, const QString &title, const QString &text, QMessageBox::StandardButtons,
+                             QMessageBox::StandardButton defaultButton) {
+        boxes << title + ": " + text;
+        return defaultButton != QMessageBox::NoButton ? defaultButton : QMessageBox::Ok;
+    });
+    // Without a plug-in directory beside the test the start-up stops early;
+    // the editor and the engine are loaded here as the host loads them.
+    host = new MainWindow(qobject_cast<QApplication *>(QCoreApplication::instance()), nullptr);
+    QDir::setCurrent(programs);
+    SEGINTERFACES *d = host->loadBlockPlugin(QStringLiteral(VOREL_APP_DIR "/plugins/rysrceditor.so"));
+    QVERIFY(d && d->window);
+    editor = qobject_cast<QMainWindow *>(d->window);
+    QVERIFY(editor);
+    engine = host->loadToolPlugin(QStringLiteral(VOREL_APP_DIR "/RY_STD.so"));
+    QVERIFY(engine);
+    host->connectionRegistry()->autoConnectAll();
+    QVERIFY(QMetaObject::invokeMethod(host, "run"));
+    boxes.clear();
+}
+
+void TstSrcEditorProgram::cleanupTestCase()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [this] {
+            bool busy = false;
+            QMetaObject::invokeMethod(engine->object, "isCompilerBusy", Qt::DirectConnection,
+                                      Q_RETURN_ARG(bool, busy));
+            return !busy;
+        }(),
+        10000);
+    delete editor;
+    setMessageHandler(nullptr);
+}
+
+void TstSrcEditorProgram::write(const QString &name, const QByteArray &bytes)
+{
+    QFile f(QDir(programs).filePath(name));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray TstSrcEditorProgram::read(const QString &name)
+{
+    QFile f(QDir(programs).filePath(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QPlainTextEdit *TstSrcEditorProgram::openProgram(const QString &name)
+{
+    // The request of a program-running block to edit its program.
+    QMetaObject::invokeMethod(editor, "addProgListAndEdit", Q_ARG(QString, name));
+    return editor->findChild<QPlainTextEdit *>(name);
+}
+
+void TstSrcEditorProgram::clickCompile()
+{
+    auto *compile = editor->findChild<QPushButton *>("compileProgramButton");
+    QVERIFY(compile && compile->isEnabled());
+    QTest::mouseClick(compile, Qt::LeftButton);
+}
+
+void TstSrcEditorProgram::editSaveAndCompile()
+{
+    // windows-1251, CR LF, Cyrillic comments of both kinds
+    write("hello.ry", "int x 10;\r\n`` \xCF\xF0\xE8\xE2\xE5\xF2\r\n` \xE1\xEB\xEE\xF7\xED\xFB\xE9\r\n\xEA\xEE\xEC\xEC "
+                      "`\r\nputs \"\xCC\xE8\xF0\" x;");
+    QPlainTextEdit *code = openProgram("hello");
+    QVERIFY(code);
+    QVERIFY(editor->isVisible());
+    QCOMPARE(code->document()->findBlockByNumber(1).text(), QString("`` Привет"));
+    // The engine's names reached the editor: "puts" is coloured as an operation.
+    QTextLayout *layout = code->document()->findBlockByNumber(4).layout();
+    QTRY_VERIFY(!layout->formats().isEmpty());
+    QCOMPARE(layout->formats().first().format.foreground().color(), QColor(Qt::red));
+
+    code->moveCursor(QTextCursor::End);
+    QTest::keyClick(code, Qt::Key_Return);
+    QTest::keyClicks(code, "x = 1;");
+    QTest::mouseClick(editor->findChild<QPushButton *>("saveProgramButton"), Qt::LeftButton);
+    QCOMPARE(read("hello.ry"), QByteArray("int x 10;\n`` \xCF\xF0\xE8\xE2\xE5\xF2\n` \xE1\xEB\xEE\xF7\xED\xFB\xE9\n"
+                                          "\xEA\xEE\xEC\xEC `\nputs \"\xCC\xE8\xF0\" x;\nx = 1;"));
+
+    QSignalSpy reports(editor, SIGNAL(compilerErrorFound(bool)));
+    clickCompile();
+    QTRY_VERIFY_WITH_TIMEOUT(!reports.isEmpty(), 10000);
+    QCOMPARE(reports.size(), 1);
+    QVERIFY2(!lastReport(reports), qPrintable(boxes.join('\n')));
+    QVERIFY(QFile::exists(QDir(programs).filePath("hello.cp")));
+}
+
+void TstSrcEditorProgram::compileErrorIsMarkedThenFixed()
+{
+    write("bad.ry", "int x;\nputs x;\nputs nosuch;");
+    write("other.ry", "int y;");
+    QPlainTextEdit *code = openProgram("bad");
+    QVERIFY(code);
+    QVERIFY(openProgram("other"));
+    auto *tabs = editor->findChild<QTabWidget *>("tabWidget");
+    QCOMPARE(tabs->tabText(tabs->currentIndex()), QString("other"));
+
+    // Compiling another program's source from the host's routing marks the error in its tab.
+    QSignalSpy reports(editor, SIGNAL(compilerErrorFound(bool)));
+    QMetaObject::invokeMethod(engine->object, "compileOrExecute", Q_ARG(QString, "bad.ry"));
+    QTRY_VERIFY_WITH_TIMEOUT(!reports.isEmpty(), 10000);
+    QVERIFY(lastReport(reports));
+    QCOMPARE(tabs->tabText(tabs->currentIndex()), QString("bad"));
+    const QList<QTextEdit::ExtraSelection> marks = code->extraSelections();
+    QCOMPARE(marks.size(), 1);
+    QCOMPARE(marks.first().cursor.block().blockNumber(), 2);
+    QCOMPARE(marks.first().cursor.selectedText(), QString("nosuch"));
+    QVERIFY(!code->document()->isUndoAvailable());
+    auto *console = editor->findChild<QPlainTextEdit *>("consoleEdit");
+    QVERIFY2(console->toPlainText().contains("Ошибка: "), qPrintable(console->toPlainText()));
+    QVERIFY(!QFile::exists(QDir(programs).filePath("bad.cp")));
+
+    // Fixed and compiled from the button: the host is told there is no error.
+    QTextCursor word = marks.first().cursor;
+    code->setTextCursor(word);
+    QTest::keyClicks(code, "x");
+    QVERIFY(code->extraSelections().isEmpty());
+    reports.clear();
+    clickCompile();
+    QTRY_VERIFY_WITH_TIMEOUT(!reports.isEmpty(), 10000);
+    QVERIFY(!lastReport(reports));
+    QCOMPARE(read("bad.ry"), QByteArray("int x;\nputs x;\nputs x;"));
+    QVERIFY(QFile::exists(QDir(programs).filePath("bad.cp")));
+    QVERIFY2(console->toPlainText().contains("Ошибки не обнаружены"), qPrintable(console->toPlainText()));
+}
+
+QTEST_MAIN(TstSrcEditorProgram)
+#include "tst_srceditor_program.moc"
