@@ -1,5 +1,8 @@
 #include "consoletext.h"
 
+#include <QStringDecoder>
+#include <QTextCodec>
+
 QString breakLongRuns(const QString &text, int column, int limit)
 {
     if (column + text.size() <= limit)
@@ -20,4 +23,16 @@ QString breakLongRuns(const QString &text, int column, int limit)
         out += c;
     }
     return out;
+}
+
+QString programText(const QByteArray &bytes, const QByteArray &nationalCodec)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    QTextCodec *codec = nationalCodec.isEmpty() ? nullptr : QTextCodec::codecForName(nationalCodec);
+    if (!codec)
+        codec = QTextCodec::codecForName("windows-1251");
+    return codec ? codec->toUnicode(bytes) : QString::fromLatin1(bytes);
 }

@@ -113,7 +113,7 @@ void UIPlugin::sigErrorMessageCode(QString message, uint code, char **texts)
     appendText(message + tr(ryru::ry_error_text(texts, code)) + QLatin1Char('\n'));
 }
 
-void UIPlugin::msgToText(QByteArray bytes) { appendText(QString::fromLocal8Bit(bytes)); }
+void UIPlugin::msgToText(QByteArray bytes) { appendText(programText(bytes, codecName)); }
 
 void UIPlugin::setcolor(int rgb)
 {

@@ -150,9 +150,11 @@ private slots:
         // Past the installed table's end the standard text is shown.
         QMetaObject::invokeMethod(console, "sigErrorMessageCode", Q_ARG(QString, "c: "), Q_ARG(uint, 35),
                                   Q_ARG(char **, const_cast<char **>(installed)));
-        QMetaObject::invokeMethod(console, "msgToText", Q_ARG(QByteArray, QString("из программы").toLocal8Bit()));
+        // Program strings come as UTF-8 or in the national encoding of Ry sources.
+        QMetaObject::invokeMethod(console, "msgToText", Q_ARG(QByteArray, QString("из программы ").toUtf8()));
+        QMetaObject::invokeMethod(console, "msgToText", Q_ARG(QByteArray, QByteArray("\xcf\xf0\xe8\xe2\xe5\xf2")));
         QCOMPARE(pane->toPlainText(), "вывод\nВНИМАНИЕ! Программа a.cp: Нет ошибки\nb: первая\nc: Деление на ноль\n"
-                                      "из программы");
+                                      "из программы Привет");
     }
 
     // The engine's signals reach the console across threads by the rows' signatures.
