@@ -25,6 +25,7 @@ const Family family[] = {
     {"panelconsole", "QPlainTextEdit", "Мини-консоль", 8, {100, 80}, false, true},
     {"panelline", "QFrame", "Линия", 8, {50, 10}, false, false},
     {"pgroupbox", "QGroupBox", "Рамка", 10, {50, 40}, true, true},
+    {"paneltextlabel", "QLabel", "Надпись", 11, {50, 20}, true, true},
     {"panellcdint", "QLCDNumber", "LCD-целое", 8, {100, 40}, false, true},
     {"panellcdflt", "QLCDNumber", "LCD-вещественное", 7, {100, 40}, false, true},
 };
