@@ -26,6 +26,9 @@ const Family family[] = {
     {"panelline", "QFrame", "Линия", 8, {50, 10}, false, false},
     {"pgroupbox", "QGroupBox", "Рамка", 10, {50, 40}, true, true},
     {"paneltextlabel", "QLabel", "Надпись", 11, {50, 20}, true, true},
+    {"panelbutton", "QPushButton", "Кнопка", 12, {30, 10}, true, true},
+    {"panelcheckbox", "QCheckBox", "Флажок", 11, {100, 20}, true, true},
+    {"panelradiobtn", "QRadioButton", "Радио", 11, {100, 10}, true, true},
     {"panellcdint", "QLCDNumber", "LCD-целое", 8, {100, 40}, false, true},
     {"panellcdflt", "QLCDNumber", "LCD-вещественное", 7, {100, 40}, false, true},
 };
@@ -186,6 +189,12 @@ private slots:
         QTest::addColumn<QString>("slot");
         QTest::newRow("progress") << "panelprogress" << "requestForProgress(unsigned int)"
                                   << "answeredNewProgress(QString)" << SLOT(answerText(QString));
+        QTest::newRow("button") << "panelbutton" << "requestForButton(unsigned int)" << "answeredNewButton(bool)"
+                                << SLOT(answerBool(bool));
+        QTest::newRow("check box") << "panelcheckbox" << "requestForCheck(unsigned int)" << "answeredNewCheck(uint)"
+                                   << SLOT(answerUInt(uint));
+        QTest::newRow("radio") << "panelradiobtn" << "requestForRadio(unsigned int)" << "answeredNewRadio(bool)"
+                               << SLOT(answerBool(bool));
     }
     void requestsAnsweredByTheAddressedInstance()
     {
