@@ -1,26 +1,57 @@
 // Block executors, the run entry, run-time errors and the internal operations.
 #include <cstring>
+#include <pthread.h>
 
 #include "ry/engine.h"
 
 namespace {
 
-// Deeper nesting than this ends the run with error 53 instead of
-// overflowing the thread's stack.
-constexpr int MAX_BLOCK_DEPTH = 1000;
+// Room left below the guard: for a handler's blocks and for unwinding.
+constexpr uintptr_t GUARD_BYTES = 512u << 10;
+constexpr uintptr_t RESERVE_BYTES = 128u << 10;
+// When the thread's stack cannot be asked for, assume no more than this below the run entry.
+constexpr uintptr_t ASSUMED_STACK_BYTES = 1u << 20;
 
-struct DepthGuard {
-    DepthGuard()
-    {
-        if (++ry_state.block_depth > MAX_BLOCK_DEPTH) {
-            --ry_state.block_depth;
-            ry_raise_error(53);
-        }
-    }
-    ~DepthGuard() { --ry_state.block_depth; }
-    DepthGuard(const DepthGuard&) = delete;
-    DepthGuard& operator=(const DepthGuard&) = delete;
-};
+// The lowest address of this thread's stack, or 0 when it cannot be told.
+uintptr_t stack_bottom()
+{
+    thread_local uintptr_t bottom = [] {
+        pthread_attr_t attributes;
+        if (pthread_getattr_np(pthread_self(), &attributes) != 0)
+            return uintptr_t(0);
+        void* address = nullptr;
+        size_t size = 0;
+        int failed = pthread_attr_getstack(&attributes, &address, &size);
+        pthread_attr_destroy(&attributes);
+        return failed ? uintptr_t(0) : reinterpret_cast<uintptr_t>(address);
+    }();
+    return bottom;
+}
+
+// Sizes the nesting guard from the stack of the thread the run is on.
+void set_stack_guard()
+{
+    auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    uintptr_t bottom = stack_bottom();
+    if (!bottom || bottom >= here || here - bottom <= GUARD_BYTES)
+        bottom = here > ASSUMED_STACK_BYTES ? here - ASSUMED_STACK_BYTES : 0;
+    ry_state.stack_limit = bottom + GUARD_BYTES;
+    ry_state.stack_reserve = bottom + RESERVE_BYTES;
+}
+
+[[gnu::noinline, gnu::cold]] void stack_exhausted(uintptr_t here)
+{
+    // the handler of the error (or stop) being processed may use the reserve
+    if (!ry_state.stopping || here < ry_state.stack_reserve)
+        ry_raise_error(53);
+}
+
+inline void check_stack()
+{
+    auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    if (here < ry_state.stack_limit) [[unlikely]]
+        stack_exhausted(here);
+}
 
 inline OPERHEADER* next_record(OPERHEADER* r)
 {
@@ -57,6 +88,13 @@ inline void between_operations()
     }
 }
 
+// A cell of another type never runs as code, whatever its value word holds.
+[[noreturn, gnu::noinline, gnu::cold]] void not_a_block()
+{
+    ry_state.error_location = nullptr;
+    ry_raise_error(32);
+}
+
 [[noreturn]] void process_stop()
 {
     ry_state.stop_flag.store(0);
@@ -71,10 +109,12 @@ enum class Mode { plain, traced, hook };
 template <Mode M>
 void execute(VALCELL* block)
 {
-    DepthGuard depth;
+    check_stack();
     uintptr_t* head = block->value.code;
     if (!head)
         return;  // a block variable whose declaration has not run yet holds no code
+    if (block->type != ry_type(RY_T_BLOCK)) [[unlikely]]
+        not_a_block();
     auto* record = reinterpret_cast<OPERHEADER*>(head + 1);
     const bool tracing = M == Mode::traced && ry_state.trace_on;
     bool first = true;
@@ -207,7 +247,7 @@ int ry_run(int trace)
     ry_state.onstop_handler = nullptr;
     ry_state.onerror_handler = nullptr;
     ry_state.handled_error = 0;
-    ry_state.block_depth = 0;
+    set_stack_guard();
     ARRAY& stack = ry_state.value_slots;
     if (!stack.begin)
         return 0;

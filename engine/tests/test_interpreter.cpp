@@ -378,6 +378,37 @@ void test_pending_block_and_depth()
     op("exec", nullptr, {self});
     end();
     CHECK_EQ(ry_run(0), 53);
+
+    // The guard keeps room below it for the error handler, which runs.
+    SECTION("nesting limit with an error handler");
+    CHECK(reset());
+    m = main_block();
+    self = block();
+    VALCELL* h = block();
+    VALCELL* code = result(RY_T_UINT);
+    begin(m);
+    op("onerror", nullptr, {h});
+    op("exec", nullptr, {self});
+    end();
+    begin(self);
+    op("exec", nullptr, {self});
+    end();
+    begin(h);
+    op("errorcode", code, {});
+    op("say", nullptr, {S("handled"), code});
+    end();
+    CHECK_EQ(ry_run(0), 53);
+    CHECK_STR(output, "handled 53\n");
+
+    // A cell of another type is never run as code, whatever its value holds.
+    SECTION("number as a block");
+    CHECK(reset());
+    m = main_block();
+    VALCELL* number = U("4096");
+    begin(m);
+    op("exec", nullptr, {number});
+    end();
+    CHECK_EQ(ry_run(0), 32);
 }
 
 void test_arrays()

@@ -2,6 +2,7 @@
 // arguments, writes its output unchanged to standard output.
 #include <csignal>
 #include <cstdio>
+#include <pthread.h>
 
 #include "ry/engine.h"
 
@@ -16,6 +17,38 @@ void write_out(const char* text)
 void on_interrupt(int)
 {
     ry_state.stop_flag.store(1);
+}
+
+// Ry blocks nest through the interpreter's recursion: the driver runs on a
+// thread with the stack of the tool plug-ins' run threads.
+constexpr size_t RUN_STACK_BYTES = 16u << 20;
+
+struct DriverCall {
+    int argc;
+    char** argv;
+    int ok;
+};
+
+void* run_driver(void* call)
+{
+    auto* c = static_cast<DriverCall*>(call);
+    c->ok = ry_main(c->argc, c->argv);
+    return nullptr;
+}
+
+int run_on_own_thread(int argc, char** argv)
+{
+    DriverCall call{argc, argv, 0};
+    pthread_attr_t attributes;
+    pthread_t thread;
+    bool started = pthread_attr_init(&attributes) == 0 && pthread_attr_setstacksize(&attributes, RUN_STACK_BYTES) == 0 &&
+                   pthread_create(&thread, &attributes, run_driver, &call) == 0;
+    pthread_attr_destroy(&attributes);
+    if (!started)
+        run_driver(&call);
+    else
+        pthread_join(thread, nullptr);
+    return call.ok;
 }
 
 } // namespace
@@ -33,7 +66,7 @@ int main(int argc, char** argv)
     if (ry_init_environment(RY_POOL_CELLS, RY_POOL_CELLS, RY_POOL_CELLS, RY_POOL_CELLS, RY_CODE_BYTES))
         ry_read_operation_help(help);
 #endif
-    int ok = ry_main(argc, argv);
+    int ok = run_on_own_thread(argc, argv);
     ry_free_environment(1);
     return ok ? 0 : 1;
 }

@@ -45,7 +45,11 @@ struct RyEngineState {
     VALCELL* onstop_block = nullptr;
     VALCELL* onerror_block = nullptr;
     int handled_error = 0;  // the error an onerror handler is running for
-    int block_depth = 0;  // nesting of running blocks, bounded against stack overflow
+    int reported_error = 0;  // while the driver reports a failed run or load: its code
+    // Frames below stack_limit end the run with error 53 before the thread's
+    // stack overflows; an error or stop handler may go on down to stack_reserve.
+    uintptr_t stack_limit = 0;
+    uintptr_t stack_reserve = 0;
 
     // Trace.
     int trace_on = 0, trace_arrays = 0, trace_pause = 0, trace_verbose = 0;

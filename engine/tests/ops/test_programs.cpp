@@ -124,6 +124,15 @@ const Program programs[] = {
      "exec a; block c { puts \"c\"; }; exec a;\n",
      "a \nend \na \nc \nc \nc \nc \nc \nc \nc \nend \n"},
     {"text_not_declared_compare", "block b { puts (s == \"\") (s == \"a\"); }; exec b; str s;\n", "TRUE FALSE \n"},
+    // recursion of two blocks a level goes as deep as the parameter stack
+    // allows; when that is full the handler still runs and error 3 ends the run
+    {"deep_recursion",
+     "int depth; block b;\ncode b { depth ++; if (depth < 5000) { call b; }; };\ncall b; puts (str depth);\n",
+     "5000 \n"},
+    {"parameter_stack_full",
+     "int depth; block b;\nonerror { puts \"handled\" (str (errorcode)) (str depth); };\n"
+     "code b { depth ++; if TRUE { call b; }; };\ncall b;\n",
+     "handled 3 16383 \nerror 3"},
 };
 
 size_t occurrences(const std::string& text, const std::string& word)
