@@ -479,9 +479,16 @@ int nested_parameter(Call& c, const Expect& e, const Context& ctx)
     }
     auto* slot = reinterpret_cast<VALCELL*>(ry_state.results.end);
     RyNestingGuard nested;
+    char* call_text = lx.cursor;
     TYPDESC* type = compile_call(false, hint, ctx);
     if (e.kind == Expect::list && !in_list(e, type) && !(conversion_op_nested && !type))
         ry_compile_fail(17);
+    // Without a hint nothing converted the result: a type with no way into the
+    // place (a number where a block must go) is refused here, never run.
+    if (e.kind == Expect::single && !hint && type && type != e.type && !ry_find_conversion(type, e.type)) {
+        ry_state.error_location = call_text;
+        ry_compile_fail(28);
+    }
     add_slot(c, slot, false, slot->type);
     return 1;
 }
