@@ -481,7 +481,7 @@ void read_texts(const std::string& path)
     FILE* f = std::fopen(path.c_str(), "r");
     if (!f)
         return;
-    char line[1026];
+    char line[RY_STR_CAPACITY + 1];  // a longer line is cut: a text holds no more
     for (auto* c = reinterpret_cast<VALCELL*>(ry_state.constants.begin);
          c < reinterpret_cast<VALCELL*>(ry_state.constants.end); ++c) {
         if ((c->flags & RY_CELL_FREE) || c->type != ry_type(RY_T_STR) || !c->value.s)

@@ -94,6 +94,19 @@ void test_golden_and_round_trip()
     write_bytes("small.st", {'n', 'e', 'w', '\\', '0', '\r', '\n'});
     CHECK_EQ(load("small.cp"), 0);
     CHECK_STR(run_loaded(), "new0 5.50 2 \n");
+
+    SECTION("a text constant line longer than a text");
+    std::vector<char> long_line(2000, 'x');
+    long_line.push_back('\n');
+    write_bytes("small.st", long_line);
+    CHECK_EQ(load("small.cp"), 0);
+    const VALCELL* text = nullptr;
+    for (auto* c = reinterpret_cast<VALCELL*>(ry_state.constants.begin);
+         !text && c < reinterpret_cast<VALCELL*>(ry_state.constants.end); ++c)
+        if (!(c->flags & RY_CELL_FREE) && c->type == ry_type(RY_T_STR))
+            text = c;
+    CHECK(text && text->value.s->end - text->value.s->begin == ptrdiff_t(RY_STR_CAPACITY));
+    CHECK_STR(run_loaded(), std::string(RY_STR_CAPACITY, 'x') + " 5.50 2 \n");
     std::remove("small.st");
     std::remove("small.vn");
     CHECK_EQ(load("small.cp"), 0);
