@@ -25,13 +25,27 @@ void ry_final_message(const char* text)
     ry_print(text);
 }
 
+namespace {
+
+// The closing message of a failure, marked with its code for the output
+// callback, whatever an error handler left in the error code.
+void report_failure(int code, const std::string& message)
+{
+    ry_reset_environment();
+    ry_state.reported_error = code;
+    ry_print(message.c_str());
+    ry_state.reported_error = 0;
+}
+
+} // namespace
+
 void ry_file_error(const char* action, const char* path)
 {
     int e = errno;
     std::string reason = ry_state.error_code ? ry_error_text(ry_state.error_code) : errno_text(e);
     std::string message = "\nError while " + std::string(action) + " (" + std::to_string(unsigned(e)) + "): " + reason +
                           "\nFile: " + path + "\n";
-    ry_final_message(message.c_str());
+    report_failure(ry_state.error_code, message);
 }
 
 void ry_compile_error(int code, char* text)
@@ -105,7 +119,7 @@ void ry_runtime_error(int code, char* text, int loaded)
     }
     std::string message = "\nRUN-TIME error " + std::to_string(unsigned(code)) + " (line " + where + "): " + what +
                           "\n" + source + "\n" + caret + "\n";
-    ry_final_message(message.c_str());
+    report_failure(code, message);
 }
 
 uint64_t ry_clock_ms()

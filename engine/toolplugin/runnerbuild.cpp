@@ -52,7 +52,9 @@ QString main_stdplugin::busyText(const QString &file) const { return tr("Вып�
 
 void main_stdplugin::engineOutput(const char *text)
 {
-    const int code = ry_state.error_code;
+    // Only the driver's report of a failed run is an error: what the program
+    // (its error handler included) prints is ordinary output.
+    const int code = ry_state.reported_error;
     if (code != 0 && code != stoppedCode)
         emit runtimeErrorMessage(tr("ВНИМАНИЕ! Программа ") + engineText(path.constData()) +
                                      tr(" завершилась с ошибкой:\n"),

@@ -36,6 +36,9 @@ const QMap<QString, QByteArray> programs = {
     {"endless.ry", "int n;\nputs \"started\";\nloop { n = (n + 1); };\n"},
     {"extcall.ry", "extsend 42;\nctlsend 7;\nputs \"called\";\n"},
     {"broken.ry", "int x;\nnosuchoperation x;\n"},
+    // the handler prints, and the texts it makes clear the error code
+    {"handled.ry", "int x 10;\nint zero;\nonerror { puts \"handled\"; str s \"code\"; puts s (str (errorcode)); };\n"
+                   "x = (x / zero);\n"},
 };
 
 int lastBusyState(const QSignalSpy &busy) { return busy.isEmpty() ? -1 : busy.last().at(2).toInt(); }
@@ -95,6 +98,8 @@ private slots:
     void initTestCase();
     void extensionsBindToTheirBlocks();
     void compilerAnswersTablesAndToolTips();
+    void toolTipsOfEveryParameterKind_data();
+    void toolTipsOfEveryParameterKind();
     void compileMessagesReachTheEditorRow();
     void runOutputAndErrorsOnTheirRows();
     void secondRunIsRefused();
@@ -179,13 +184,22 @@ void TstEngineTools::initTestCase()
     served.object = &servedObject;
     interfaces = {&owner, &served};
 
+    // The compiler reads the operation help of its current directory as it starts.
+    QFile help(programsDir.filePath("opnames.fn"));
+    QVERIFY(help.open(QIODevice::WriteOnly));
+    help.write("%\nremainder\nx\nthe dividend\ny\nthe divisor\n#Remainder of a division.\n-\n");
+    help.close();
+    const QString started = QDir::currentPath();
+    QDir::setCurrent(programsDir.path());
+
     // The compiler, owner-less, takes the extension libraries' own files.
     compiler = load("RY_STD", nullptr);
+    QDir::setCurrent(started);
     QVERIFY(compiler.descriptor);
     QCOMPARE(host.userModeCleared, 1);
     QCOMPARE(QByteArray(compiler.descriptor->segname), QByteArray("RY_STD"));
     QCOMPARE(compiler.descriptor->object, compiler.object);
-    for (const QString &source : {"hello.ry", "fails.ry", "endless.ry", "extcall.ry"}) {
+    for (const QString &source : {"hello.ry", "fails.ry", "endless.ry", "extcall.ry", "handled.ry"}) {
         compile(source);
         QVERIFY2(QFileInfo::exists(programsDir.filePath(QFileInfo(source).completeBaseName() + ".cp")),
                  qPrintable(source));
@@ -228,6 +242,65 @@ void TstEngineTools::compilerAnswersTablesAndToolTips()
     QCOMPARE(tips.at(3).at(0).toString(),
              "Имя: extsend\nНе возвращает значение\nИнфиксная форма не допустима\n\nПараметров минимум 1, "
              "максимум 1\nПараметр 0: тип uint; допустима константа, операция, переменная; массив не допустим");
+}
+
+void TstEngineTools::toolTipsOfEveryParameterKind_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QString>("tip");
+    const QString value = "\nВозвращает значение типа, определяемого контекстом";
+    const QString none = "\nНе возвращает значение";
+    const QString infix = "\nИнфиксная форма допустима\n\nПараметров ";
+    const QString noInfix = "\nИнфиксная форма не допустима\n\nПараметров ";
+    const QString free = "; допустима константа, операция, переменная; массив не допустим";
+    // Looked up by its display name or its own name; the help names both.
+    const QString remainder = "Имя: remainder (оригинальное: % )" + value + infix + "минимум 2, максимум 2" +
+                              "\nПараметр 0: тип int uint " + free + "\nПараметр 1: тип такой же, как первый" + free +
+                              "\n\nRemainder of a division.";
+    QTest::newRow("display name") << "remainder" << remainder;
+    QTest::newRow("kind 1 by name") << "%" << remainder;
+    QTest::newRow("kind 0") << "?"
+                            << "Имя: ?" + value + infix + "минимум 3, максимум 3\nПараметр 0: тип bool" + free +
+                                   "\nПараметр 1: тип " + free + "\nПараметр 2: тип " + free;
+    QTest::newRow("kind 2") << "block"
+                            << "Имя: block" + none + noInfix +
+                                   "минимум 1, максимум 0\nПараметр 0: тип ; допустима переменная; массив не допустим";
+    QTest::newRow("kind 3") << "exec" << "Имя: exec" + none + noInfix + "минимум 1, максимум 2\nПараметр 0: тип block" + free;
+    QTest::newRow("kind 4") << "call"
+                            << "Имя: call" + value + ",\n\tно можно использовать, как невозвращающую" + noInfix +
+                                   "минимум 1, максимум 32\nПараметр 0: тип block" + free;
+    QTest::newRow("kind 4, any type") << "clear"
+                                      << "Имя: clear" + none + noInfix +
+                                             "минимум 1, максимум 32\nПараметр 0: тип  различный; допустима только "
+                                             "переменная; массив допустим";
+    QTest::newRow("kind 5") << "+"
+                            << "Имя: +" + value + infix + "минимум 2, максимум 2\nПараметр 0: тип int uint float " + free +
+                                   "\nПараметры 1..N: тип такой же, как первый" + free;
+    QTest::newRow("kind 5, any type") << "data"
+                                      << "Имя: data" + none + noInfix +
+                                             "минимум 2, максимум 2\nПараметр 0: тип  различный; допустима только "
+                                             "переменная; только массив допустим\nПараметры 1..N: тип такой же, как первый" +
+                                             free;
+    QTest::newRow("kind 6") << "bin"
+                            << "Имя: bin\nВозвращает значение типа str" + noInfix +
+                                   "минимум 1, максимум 2\nПараметр 0: тип uint" + free + "\nПараметр 1: тип uint" + free;
+    QTest::newRow("kind 6, any type") << "sort"
+                                      << "Имя: sort" + none + noInfix +
+                                             "минимум 1, максимум 2\nПараметр 0: тип любой; допустима только переменная; "
+                                             "только массив допустим\nПараметр 1: тип bool" + free;
+    QTest::newRow("kind 7") << "concat"
+                            << "Имя: concat\nВозвращает значение типа str" + noInfix +
+                                   "минимум 2, максимум 32\nПараметр 0: тип str" + free + "\nПараметр 1: тип str" + free;
+}
+
+void TstEngineTools::toolTipsOfEveryParameterKind()
+{
+    QFETCH(QString, request);
+    QFETCH(QString, tip);
+    QSignalSpy tips(compiler.object, SIGNAL(operToolTipAnswer(QString)));
+    QMetaObject::invokeMethod(compiler.object, "operToolTipRequest", Q_ARG(QString, request));
+    QCOMPARE(tips.size(), 1);
+    QCOMPARE(tips.first().at(0).toString(), tip);
 }
 
 void TstEngineTools::compileMessagesReachTheEditorRow()
@@ -276,6 +349,17 @@ void TstEngineTools::runOutputAndErrorsOnTheirRows()
     QCOMPARE(errors.first().at(0).toString(), "ВНИМАНИЕ! Программа fails.cp завершилась с ошибкой:\n");
     QVERIFY(errors.first().at(1).toUInt() != 0);
     QCOMPARE(errors.first().at(2).value<char **>(), nullptr);
+
+    // A failed run whose error handler prints: its lines are ordinary output,
+    // and the failure is one error report with the failure's code.
+    errors.clear();
+    normal.clear();
+    runToEnd(runner, "handled.cp");
+    QVERIFY2(joined(normal).contains("handled") && joined(normal).contains("code 35"), qPrintable(joined(normal)));
+    QVERIFY2(!joined(normal).contains("RUN-TIME"), qPrintable(joined(normal)));
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(errors.first().at(0).toString(), "ВНИМАНИЕ! Программа handled.cp завершилась с ошибкой:\n");
+    QCOMPARE(errors.first().at(1).toUInt(), 35u);
 
     // A program that cannot be loaded is reported as well.
     errors.clear();
