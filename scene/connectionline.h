@@ -42,6 +42,16 @@ protected:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
 };
 
+// The course of a line shaped by hand, kept by the steps that route it afresh
+// so that their undo can put it back.
+struct LineShape {
+    SEGINTERFACES *sender;
+    ConnectionPlug *senderPlug;
+    SEGINTERFACES *receiver;
+    ConnectionPlug *receiverPlug;
+    QList<QPointF> points;
+};
+
 class ConnectionLine : public QObject {
     Q_OBJECT
 

@@ -111,6 +111,7 @@ void DragDropScene::renderSelection(QPixmap *pixmap, QRectF r)
 
 QMimeData *DragDropScene::beginDrag(ConnectableItem *pressed, QPointF press)
 {
+    dragStarting();
     const QList<QGraphicsItem *> selected = selectedItems();
     dragList.clear();
     dragList.append(DragRecord{pressed, press});

@@ -59,6 +59,8 @@ public:
     void blocksChanged() { ++blockGeneration; }
 
     virtual void releaseItem(ConnectableItem *item) = 0;
+    // Runs when a drag starts here, before any block leaves the scene.
+    virtual void dragStarting() {}
 
     SchemeHost *host() const { return schemeHost; }
     const QList<DragRecord> &draggedItems() const { return dragList; }

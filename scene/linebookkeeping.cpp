@@ -215,6 +215,31 @@ void MainScene::routePendingLines()
     QApplication::restoreOverrideCursor();
 }
 
+QList<LineShape> MainScene::handShapedLines() const
+{
+    QList<LineShape> shapes;
+    for (ConnectionLine *line : lines)
+        if (line->edited)
+            shapes.append({line->descFrom, line->plugFrom, line->descTo, line->plugTo, line->points()});
+    return shapes;
+}
+
+void MainScene::restoreHandShapes(const QList<LineShape> &shapes)
+{
+    for (const LineShape &s : shapes) {
+        ConnectionLine *now = findDrawnLine(s.sender, s.receiver, s.senderPlug, s.receiverPlug);
+        if (!now || s.points.size() < 2)
+            continue;
+        const QList<QPointF> current = now->points();
+        if (current.size() < 2 || current.first() != s.points.first() || current.last() != s.points.last())
+            continue;
+        if (now->edited && current == s.points)
+            continue;
+        removeLine(s.sender, s.senderPlug->row(), s.receiver, s.receiverPlug->row());
+        restoreLine(s.sender, s.senderPlug, s.receiver, s.receiverPlug, s.points);
+    }
+}
+
 void MainScene::highlightPlugLines(ConnectionPlug *plug, bool on)
 {
     for (ConnectionLine *line : std::as_const(lines)) {

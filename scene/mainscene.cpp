@@ -58,6 +58,8 @@ void MainScene::releaseItem(ConnectableItem *item)
     removeConnections(item);
 }
 
+void MainScene::dragStarting() { shapesAtDrag = handShapedLines(); }
+
 // The dots of one tile of grid points are kept per step and drawn translated,
 // so a repaint at any zoom only walks the tiles of the exposed rectangle.
 void MainScene::drawBackground(QPainter *painter, const QRectF &rect)
@@ -141,7 +143,7 @@ void MainScene::restoreItem(ConnectableItem *item, QPointF position)
         releaseItem(item);
     addItemAt(item, position);
     placeItem(item);
-    drawConnectionsOf(item->descriptor(), true);
+    drawBlockConnections(item, true);
     rerouteCrossingLines(item);
     routePendingLines();
 }
@@ -246,8 +248,10 @@ void MainScene::dropEvent(QGraphicsSceneDragDropEvent *event)
         SEGINTERFACES *d = item->descriptor();
         undoMoveOnScheme *move = nullptr;
         undoMoveFromCollectionToScheme *arrival = nullptr;
-        if (withinScheme)
+        if (withinScheme) {
             move = new undoMoveOnScheme(h, item, item->scenePos());
+            move->shapes = shapesAtDrag;
+        }
         else
             arrival = new undoMoveFromCollectionToScheme(h, item);
         const QPointF at = i == 0 ? event->scenePos() - dragList.at(i).offset

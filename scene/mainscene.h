@@ -5,9 +5,9 @@
 #include <QStringList>
 
 #include "blockindex.h"
+#include "connectionline.h"
 #include "dragdropscene.h"
 
-class ConnectionLine;
 class ConnectionPlug;
 
 class MainScene : public DragDropScene {
@@ -18,6 +18,7 @@ public:
     ~MainScene() override;
 
     void releaseItem(ConnectableItem *item) override;
+    void dragStarting() override;
     void placeItem(ConnectableItem *item);
     QList<ConnectableItem *> collidingItems(ConnectableItem *item);
     void restoreItem(ConnectableItem *item, QPointF position);
@@ -44,6 +45,13 @@ public:
     void redrawAllLines();
     void routePendingLines();
     void highlightPlugLines(ConnectionPlug *plug, bool on);
+    // The lines shaped by hand, as they run now.
+    QList<LineShape> handShapedLines() const;
+    // Gives each recorded line its shape back where its plugs stand where they
+    // stood when it was recorded; lines whose ends moved keep their route.
+    void restoreHandShapes(const QList<LineShape> &shapes);
+    // The hand-shaped lines as they ran when the last drag from here started.
+    const QList<LineShape> &shapesBeforeDrag() const { return shapesAtDrag; }
     // The lines of a block item's own rows and of the rows of the descriptors it owns.
     void drawBlockConnections(ConnectableItem *item, bool inputsToo);
     const QList<ConnectionLine *> &connectionLines() const { return lines; }
@@ -88,4 +96,5 @@ private:
     QPoint gridTileStep;
     // Where in the view the last line end was made visible.
     QPoint lineEndInView{-1, -1};
+    QList<LineShape> shapesAtDrag;
 };

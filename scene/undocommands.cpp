@@ -41,9 +41,7 @@ undoChangeGrid::undoChangeGrid(SchemeHost *w, int old) : oldStep(old)
     window = w;
     setText(commandText("Изменение шага сетки"));
     if (w->schemeScene)
-        for (ConnectionLine *line : w->schemeScene->connectionLines())
-            if (line->edited)
-                editedLines.append({line->descFrom, line->plugFrom, line->descTo, line->plugTo, line->points()});
+        shapes = w->schemeScene->handShapedLines();
 }
 
 void undoChangeGrid::redo()
@@ -60,62 +58,64 @@ void undoChangeGrid::undo()
     const Replay replay;
     window->applyGridStep(oldStep);
     window->selectGridStep(oldStep);
-    MainScene *scene = window->schemeScene;
-    for (const EditedLine &e : std::as_const(editedLines)) {
-        scene->removeLine(e.sender, e.senderPlug->row(), e.receiver, e.receiverPlug->row());
-        scene->restoreLine(e.sender, e.senderPlug, e.receiver, e.receiverPlug, e.points);
-    }
+    window->schemeScene->restoreHandShapes(shapes);
 }
 
-undoShowPlug::undoShowPlug(ConnectableItem *i, const SOCKETINFO *s) : socket(s)
+// The command is made while the block's lines still run as before the change.
+undoPlugData::undoPlugData(ConnectableItem *i, const SOCKETINFO *s) : socket(s)
 {
     item = i;
-    setText(commandText("Показать соединитель"));
+    if (item->isOnScheme())
+        shapes = item->host()->schemeScene->handShapedLines();
 }
 
-// Showing or hiding a plug moves the plugs below it: the block's lines follow.
-static void redrawLinesOf(ConnectableItem *item)
+// The plugs below the changed one move: the block's lines follow.
+void undoPlugData::setHidden(bool hidden)
 {
+    auto *row = const_cast<SOCKETINFO *>(socket);
+    hidden ? item->hidePlug(row, false) : item->unhidePlug(row, false);
     if (item->isOnScheme())
         item->host()->schemeScene->redrawConnections(item);
+}
+
+undoShowPlug::undoShowPlug(ConnectableItem *i, const SOCKETINFO *s) : undoPlugData(i, s)
+{
+    setText(commandText("Показать соединитель"));
 }
 
 void undoShowPlug::redo()
 {
     const Replay replay;
-    if (pushing)
-        return;
-    item->unhidePlug(const_cast<SOCKETINFO *>(socket), false);
-    redrawLinesOf(item);
+    if (!pushing)
+        setHidden(false);
 }
 
 void undoShowPlug::undo()
 {
     const Replay replay;
-    item->hidePlug(const_cast<SOCKETINFO *>(socket), false);
-    redrawLinesOf(item);
+    setHidden(true);
+    if (item->isOnScheme())
+        item->host()->schemeScene->restoreHandShapes(shapes);
 }
 
-undoHidePlug::undoHidePlug(ConnectableItem *i, const SOCKETINFO *s) : socket(s)
+undoHidePlug::undoHidePlug(ConnectableItem *i, const SOCKETINFO *s) : undoPlugData(i, s)
 {
-    item = i;
     setText(commandText("Скрыть соединитель"));
 }
 
 void undoHidePlug::redo()
 {
     const Replay replay;
-    if (pushing)
-        return;
-    item->hidePlug(const_cast<SOCKETINFO *>(socket), false);
-    redrawLinesOf(item);
+    if (!pushing)
+        setHidden(true);
 }
 
 void undoHidePlug::undo()
 {
     const Replay replay;
-    item->unhidePlug(const_cast<SOCKETINFO *>(socket), false);
-    redrawLinesOf(item);
+    setHidden(false);
+    if (item->isOnScheme())
+        item->host()->schemeScene->restoreHandShapes(shapes);
 }
 
 undoLineData::undoLineData(SchemeHost *w, ConnectionLine *l)
@@ -283,6 +283,7 @@ void undoMoveOnScheme::undo()
 {
     const Replay replay;
     window->restoreItemOnScheme(item, oldPos);
+    window->schemeScene->restoreHandShapes(shapes);
 }
 
 undoMoveFromCollectionToScheme::undoMoveFromCollectionToScheme(SchemeHost *w, ConnectableItem *i)

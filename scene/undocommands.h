@@ -6,6 +6,7 @@
 #include <QPointF>
 #include <QUndoCommand>
 
+#include "connectionline.h"
 #include "plugincontract.h"
 
 class ConnectableItem;
@@ -30,30 +31,31 @@ public:
     int newStep = 0;
     // Lines shaped by hand before the change; a new grid routes them afresh,
     // undo puts their shapes back.
-    struct EditedLine {
-        SEGINTERFACES *sender;
-        ConnectionPlug *senderPlug;
-        SEGINTERFACES *receiver;
-        ConnectionPlug *receiverPlug;
-        QList<QPointF> points;
-    };
-    QList<EditedLine> editedLines;
+    QList<LineShape> shapes;
 };
 
-class undoShowPlug : public undoData {
+// Showing or hiding a plug moves the plugs below it and routes the block's
+// lines afresh; undo puts back the shapes of those shaped by hand.
+class undoPlugData : public undoData {
+public:
+    undoPlugData(ConnectableItem *item, const SOCKETINFO *socket);
+    void setHidden(bool hidden);
+    const SOCKETINFO *socket;
+    QList<LineShape> shapes;
+};
+
+class undoShowPlug : public undoPlugData {
 public:
     undoShowPlug(ConnectableItem *item, const SOCKETINFO *socket);
     void undo() override;
     void redo() override;
-    const SOCKETINFO *socket;
 };
 
-class undoHidePlug : public undoData {
+class undoHidePlug : public undoPlugData {
 public:
     undoHidePlug(ConnectableItem *item, const SOCKETINFO *socket);
     void undo() override;
     void redo() override;
-    const SOCKETINFO *socket;
 };
 
 // Fields shared by the two line commands.
@@ -139,6 +141,8 @@ public:
     void redo() override;
     QPointF oldPos;
     QPointF newPos;
+    // The hand-shaped lines before the move, put back by undo.
+    QList<LineShape> shapes;
 };
 
 class undoMoveFromCollectionToScheme : public undoData {

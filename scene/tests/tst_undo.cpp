@@ -21,6 +21,7 @@ private slots:
     void undoRecordsNothingNew();
     void panelTakesItsWidgetsAlong();
     void ownedInterfaceRows();
+    void movedOwnerKeepsOwnedRowLines();
 };
 
 // Everything an undo must bring back, as text.
@@ -115,6 +116,26 @@ void UndoTest::editingWalk()
     host.dragSegment(segment, grab, to);
     QVERIFY(host.schemeScene->findLine(a->row("out1"), b->row("in1"))->edited);
     step("editing a line");
+    // The shaped line is routed afresh by these steps; their undo brings its corners back.
+    host.schemeScene->clearSelection();
+    QVERIFY(host.dragAndDrop(a, QPointF(5, 5), host.schemeScene, QPointF(200, 300)));
+    QVERIFY(!host.schemeScene->findLine(a->row("out1"), b->row("in1"))->edited);
+    step("moving the block of a shaped line");
+    host.stack.undo();
+    QCOMPARE(snapshot(host), after.at(after.size() - 2));
+    host.stack.redo();
+    QCOMPARE(snapshot(host), after.last());
+    host.stack.undo();
+    after.removeLast();
+    b->item->setMenuPlug(b->plug("in2"));
+    b->item->hidePlug();
+    QVERIFY(b->row("in2")->flags & SocketHidden);
+    QVERIFY(!host.schemeScene->findLine(a->row("out1"), b->row("in1"))->edited);
+    step("hiding a plug beside a shaped line");
+    host.stack.undo();
+    QCOMPARE(snapshot(host), after.at(after.size() - 2));
+    host.stack.redo();
+    host.schemeScene->clearSelection();
 
     host.gridStepChosen(0);
     QCOMPARE(host.grid, 10);
@@ -347,6 +368,43 @@ void UndoTest::ownedInterfaceRows()
         host.stack.redo();
     QVERIFY(host.registry->records().isEmpty());
     QCOMPARE(owner->item->scene(), static_cast<QGraphicsScene *>(host.collectionScene));
+}
+
+// Undo and redo of a move on the scheme draw the lines of the rows the block
+// owns through another descriptor, as the move itself does.
+void UndoTest::movedOwnerKeepsOwnedRowLines()
+{
+    TestHost host;
+    FixtureBlock *owner = host.addBlock("owner", {"out1"}, 0, "Владелец");
+    FixtureBlock *other = host.addBlock("other", {"in1", "in2"}, 1, "Другой");
+    FixtureObject portObject;
+    std::vector<SOCKETINFO> portRows{fixtureRow("out2")};
+    SEGINTERFACES port{};
+    port.caption = "Порт";
+    port.segname = "port";
+    port.sockets = portRows.data();
+    port.socketCount = uint32_t(portRows.size());
+    port.object = &portObject;
+    port.owner = &owner->descriptor;
+    host.list.append(&port);
+    owner->item->addPlugs(&port);
+    host.place(owner, QPointF(100, 100));
+    host.place(other, QPointF(600, 300));
+    host.connectUndoable(&port, &portRows[0], &other->descriptor, other->row("in2"));
+    host.schemeScene->drawBlockConnections(owner->item, true);
+    QCOMPARE(host.schemeScene->connectionLines().size(), 1);
+    host.stack.clear();
+
+    QVERIFY(host.dragAndDrop(owner, QPointF(5, 5), host.schemeScene, QPointF(100, 500)));
+    QCOMPARE(host.schemeScene->connectionLines().size(), 1);
+    host.stack.undo();
+    QCOMPARE(owner->item->pos(), QPointF(100, 100));
+    QCOMPARE(host.registry->records().size(), 1);
+    QCOMPARE(host.schemeScene->connectionLines().size(), 1);
+    host.stack.redo();
+    QCOMPARE(owner->item->pos(), QPointF(100, 500));
+    QCOMPARE(host.schemeScene->connectionLines().size(), 1);
+    QVERIFY(!host.anyLineCrossesABlock());
 }
 
 QTEST_MAIN(UndoTest)
