@@ -95,12 +95,23 @@ typedef struct RyBeepTable {
 
 /* ---- Message-box block ("ry_askvalue") ---- */
 
-/* Shows a box and returns the button pressed once it has closed. */
-typedef uint32_t (*RyAskValueMessage)(uint32_t icon, const char *text, const char *informative, const char *detailed,
-                                      uint32_t buttons, uint32_t default_button, uint32_t timeout);
+/* The box opens without waiting; the program's thread then waits in the
+ * library, which can see the run being stopped, and closes the box then. */
+
+/* 0 (block): opens a box (texts in the national 8-bit encoding; time-out in
+ * seconds, 0 and 0x7FFFFFFF none). 0 when a box of this block is still open. */
+typedef int (*RyAskValueOpen)(uint32_t icon, const char *text, const char *informative, const char *detailed,
+                              uint32_t buttons, uint32_t default_button, uint32_t timeout);
+/* 1 (block): waits up to ms milliseconds for the box to close; 1 with the
+ * button chosen (0 for a time-out or a close) in *result once it has, else 0. */
+typedef int (*RyAskValueWait)(uint32_t ms, uint32_t *result);
+/* 2 (block): closes the open box with the result 0. */
+typedef void (*RyAskValueClose)(void);
 
 typedef struct RyAskValueTable {
-    RyAskValueMessage message; /* 0 */
+    RyAskValueOpen open;   /* 0 */
+    RyAskValueWait wait;   /* 1 */
+    RyAskValueClose close; /* 2 */
 } RyAskValueTable;
 
 #ifdef __cplusplus
