@@ -20,6 +20,8 @@ const SEGINTERFACES moduleDescriptor = {
     WindowOnlyOnScheme | InvokableConstructor, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     nullptr, "Приём и передача данных через сетевое соединение по протоколу UDP", nullptr};
 
+constexpr int receiveBufferBytes = 4 * 1024 * 1024;
+
 } // namespace
 
 UDPlink::UDPlink() : PluginInterface(moduleDescriptor)
@@ -52,8 +54,11 @@ SettingsList UDPlink::exchangeSettings(SettingsList list, QString *, QString *)
 void UDPlink::bindReceivePort()
 {
     socket.abort();
-    if (socket.bind(QHostAddress::AnyIPv4, quint16(receivePort)))
+    if (socket.bind(QHostAddress::AnyIPv4, quint16(receivePort))) {
+        // Room for bursts while the GUI thread is busy elsewhere; the system caps it.
+        socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, receiveBufferBytes);
         return;
+    }
     // One report per failed bind, on the error pin and in the program's log: the
     // link still sends but receives nothing.
     qWarning("%s", qUtf8Printable(tr("%1: порт %2 для приёма занят или недоступен (%3); данные не принимаются")
