@@ -49,12 +49,16 @@ void Syntaxer::NameGroup::add(const QString &name, bool boundaries)
                 texts.append(name);
             return;
         }
-        if (std::all_of(name.begin(), name.end(), isWordCharacter)) {
+        if (std::all_of(name.begin(), name.end(), isWordCharacter))
             words.insert(name, true);
-            return;
-        }
+        else if (!bounded.contains(name))
+            bounded.append(name);
+        return;
     }
-    patterns.append(QRegExp(boundaries ? literalPattern(name) : QStringLiteral("(") + name + QStringLiteral(")")));
+    const QRegExp pattern(boundaries ? literalPattern(name) : QStringLiteral("(") + name + QStringLiteral(")"));
+    // An expression that does not compile never matches.
+    if (pattern.isValid())
+        patterns.append(pattern);
 }
 
 Syntaxer::Syntaxer(QObject *parent, const QStringList &operations, const QStringList &literals)
@@ -107,9 +111,22 @@ void Syntaxer::colourNames(const QString &text, const NameGroup &group)
             int end = i + 1;
             while (end < n && isWordCharacter(text.at(end)))
                 ++end;
-            if (group.words.contains(QStringView(text).mid(i, end - i).toString()))
+            if (group.words.contains(QString::fromRawData(text.constData() + i, end - i)))
                 setFormat(i, end - i, group.format);
             i = end;
+        }
+    }
+    // A word boundary lies between a word character and any other character or an end.
+    const auto wordAt = [&text](int i) { return i >= 0 && i < text.size() && isWordCharacter(text.at(i)); };
+    for (const QString &name : group.bounded) {
+        const int length = int(name.size());
+        for (int at = int(text.indexOf(name)); at >= 0;) {
+            if (wordAt(at - 1) != wordAt(at) && wordAt(at + length - 1) != wordAt(at + length)) {
+                setFormat(at, length, group.format);
+                at = int(text.indexOf(name, at + length));
+            } else {
+                at = int(text.indexOf(name, at + 1));
+            }
         }
     }
     for (const QString &name : group.texts)

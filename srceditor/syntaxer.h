@@ -43,6 +43,7 @@ private:
     // are found without a regular expression; the same places are coloured.
     struct NameGroup {
         QHash<QString, bool> words; // matched as whole words
+        QStringList bounded;        // other plain texts between word boundaries
         QStringList texts;          // matched anywhere
         QVector<QRegExp> patterns;  // the rest, by their own expression
         QTextCharFormat format;
