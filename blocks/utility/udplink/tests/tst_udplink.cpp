@@ -95,7 +95,7 @@ private slots:
         QSignalSpy atFirst(first, SIGNAL(dataIn(QString,QVariant)));
         send(first, value);
         send(second, value);
-        QVERIFY(atSecond.wait(2000) || atSecond.size() == 1);
+        QTRY_COMPARE(atSecond.size(), 1);
         QTRY_COMPARE(atFirst.size(), 1);
         QCOMPARE(atSecond[0][0].toString(), "UDP-сокет.1");
         QCOMPARE(atFirst[0][0].toString(), "UDP-сокет.0");
