@@ -40,10 +40,12 @@ public slots:
     // What a panel widget block answers for its tool tip, and its hover ends.
     QString getSomeText() { return widgetText; }
     void schemeItemLeaved() { ++leaves; }
+    void turnMeOn(bool on) { turns.append(on); }
 
 public:
     QString widgetText;
     int leaves = 0;
+    QList<bool> turns;
 };
 
 // The texts of the menus on show ("-" for a separator); closes them.
@@ -77,6 +79,9 @@ inline SOCKETINFO fixtureRow(const char *name)
         // An empty key is a key like any other.
         {"blank", {"Пустой выход", "", "2blank(QString,QVariant)", 0, 0, 0}},
         {"takeBlank", {"Пустой вход", "", "1takeBlank(QString,QVariant)", 0, 0, 0}},
+        // System rows: no caption, no plug; joined by key.
+        {"sysNumber", {nullptr, "sysnumber", "2number(int)", 0, 0, 0}},
+        {"sysTakeNumber", {nullptr, "sysnumber", "1takeNumber(int)", 0, 0, 0}},
     };
     for (const auto &k : known)
         if (qstrcmp(k.name, name) == 0)
@@ -128,7 +133,7 @@ public:
     InterfaceList *interfaces() override { return &list; }
     ConnectionRegistry *connectionRegistry() override { return registry; }
     QUndoStack *undoStackPtr() override { return &stack; }
-    bool isLoadingScheme() const override { return false; }
+    bool isLoadingScheme() const override { return loading; }
     QString currentGroupName() const override { return group; }
     QString schemeName() const override { return QStringLiteral("test"); }
     QTransform viewTransform() const override { return QTransform(); }
@@ -313,6 +318,7 @@ public:
     int grid = 20;
     int shownGridStep = 0;
     bool schemeIsChanged = false;
+    bool loading = false;
     QStringList editedSettings;
     std::vector<std::unique_ptr<FixtureBlock>> blocks;
     QTemporaryDir iconDir;

@@ -2,6 +2,7 @@
 // items, synthetic drops and synthetic mouse events.
 
 #include <QFontMetrics>
+#include <QGraphicsProxyWidget>
 #include <QMovie>
 #include <QScrollBar>
 #include <QtTest>
@@ -38,6 +39,12 @@ private slots:
     void plugDragHeldNearViewEdge_data();
     void plugDragHeldNearViewEdge();
     void hoverFrameEndsWhenTheBlockMoves();
+    void dropJoinsSystemRowsByKey();
+    void collectionTurnsTheBlockOff();
+    void blockWindowShownOnTheScheme();
+    void controlDragSelectsByRubberBand();
+    void busyLabel_data();
+    void busyLabel();
 };
 
 static QRect nameBox(const QString &text)
@@ -601,6 +608,131 @@ void BlockItemsTest::hoverFrameEndsWhenTheBlockMoves()
     QCOMPARE(b->item->pos(), QPointF(100, 100));
     QVERIFY(!b->item->isHovered());
     QCOMPARE(b->object.leaves, 2);
+}
+
+// A block dropped from the collection has its system slot rows joined to every
+// signal row of the same key; a move within the scheme joins nothing twice.
+void BlockItemsTest::dropJoinsSystemRowsByKey()
+{
+    TestHost host;
+    FixtureBlock *core = host.addBlock("core", {"sysNumber"});
+    FixtureBlock *b = host.addBlock("listener", {"sysTakeNumber", "in1"});
+    QVERIFY(host.registry->records().isEmpty());
+    QVERIFY(host.dragAndDrop(b, QPointF(5, 5), host.schemeScene, QPointF(300, 300)));
+    QCOMPARE(host.registry->records().size(), 1);
+    const ConnectionRecord r = host.registry->records().first();
+    QCOMPARE(r.sender, &core->descriptor);
+    QCOMPARE(r.signal, core->row("sysNumber"));
+    QCOMPARE(r.receiver, &b->descriptor);
+    QCOMPARE(r.slot, b->row("sysTakeNumber"));
+    QVERIFY(host.schemeScene->connectionLines().isEmpty()); // system rows have no plugs
+    QVERIFY(host.dragAndDrop(b, QPointF(5, 5), host.schemeScene, QPointF(500, 300)));
+    QCOMPARE(host.registry->records().size(), 1);
+}
+
+// A block going back to the collection is switched off, by the block menu and
+// by a drag alike; putting it on the scheme switches nothing on.
+void BlockItemsTest::collectionTurnsTheBlockOff()
+{
+    TestHost host;
+    FixtureBlock *b = host.addBlock("switched", {"in1"});
+    host.place(b, QPointF(100, 100));
+    QVERIFY(b->object.turns.isEmpty());
+    QMetaObject::invokeMethod(b->item, "moveToCollection");
+    QCOMPARE(b->object.turns, QList<bool>{false});
+    QVERIFY(host.dragAndDrop(b, QPointF(5, 5), host.schemeScene, QPointF(300, 300)));
+    QCOMPARE(b->object.turns, QList<bool>{false});
+    QVERIFY(host.dragAndDrop(b, QPointF(5, 5), host.collectionScene, QPointF(10, 10)));
+    QCOMPARE(b->object.turns, (QList<bool>{false, false}));
+}
+
+// A block's window shows while the block is on the scheme, except while a
+// scheme file is read, and hides in the collection.
+void BlockItemsTest::blockWindowShownOnTheScheme()
+{
+    TestHost host;
+    FixtureBlock *b = host.addBlock("windowed", {"in1"});
+    QWidget window;
+    b->descriptor.window = &window;
+    host.place(b, QPointF(100, 100));
+    QVERIFY(window.isVisible());
+    QVERIFY(host.dragAndDrop(b, QPointF(5, 5), host.collectionScene, QPointF(10, 10)));
+    QVERIFY(!window.isVisible());
+    host.loading = true;
+    QVERIFY(host.dragAndDrop(b, QPointF(5, 5), host.schemeScene, QPointF(300, 300)));
+    QVERIFY(!window.isVisible());
+    host.loading = false;
+    host.stack.undo();
+    host.stack.redo();
+    QVERIFY(window.isVisible());
+}
+
+// With Control held at the press on empty space, dragging the pointer over the
+// scheme view selects the blocks under the band; the view then scrolls by hand again.
+void BlockItemsTest::controlDragSelectsByRubberBand()
+{
+    TestHost host;
+    QGraphicsView &view = host.schemeView;
+    view.setDragMode(QGraphicsView::ScrollHandDrag);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QPointF topLeft = view.mapToScene(QPoint(0, 0));
+    FixtureBlock *inside1 = host.addBlock("inside", {"in1"}, 0);
+    FixtureBlock *inside2 = host.addBlock("inside", {"in1"}, 1);
+    FixtureBlock *outside = host.addBlock("outside", {"in1"});
+    host.place(inside1, topLeft + QPointF(100, 100));
+    host.place(inside2, topLeft + QPointF(300, 100));
+    host.place(outside, topLeft + QPointF(100, 400));
+    QWidget *viewport = view.viewport();
+    const QPoint from = view.mapFromScene(topLeft + QPointF(60, 60));
+    const QPoint to = view.mapFromScene(topLeft + QPointF(400, 200));
+
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::ControlModifier, from);
+    QCOMPARE(view.dragMode(), QGraphicsView::RubberBandDrag);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(viewport, from + (to - from) * step / 4);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::ControlModifier, to);
+    QVERIFY(inside1->item->isSelected());
+    QVERIFY(inside2->item->isSelected());
+    QVERIFY(!outside->item->isSelected());
+    QCOMPARE(view.dragMode(), QGraphicsView::ScrollHandDrag);
+
+    // Without Control the press leaves the view scrolling by hand.
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    QCOMPARE(view.dragMode(), QGraphicsView::ScrollHandDrag);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, from);
+}
+
+void BlockItemsTest::busyLabel_data()
+{
+    QTest::addColumn<bool>("show");
+    QTest::addColumn<bool>("animate");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<bool>("running");
+    QTest::newRow("busy, animated") << true << true << true << true;
+    QTest::newRow("busy, still") << true << false << true << false;
+    QTest::newRow("idle") << false << true << false << false;
+}
+
+// The busy picture shows while a block works; it moves only when animated.
+void BlockItemsTest::busyLabel()
+{
+    QFETCH(bool, show);
+    QFETCH(bool, animate);
+    QFETCH(bool, shown);
+    QFETCH(bool, running);
+    TestHost host;
+    FixtureBlock *b = host.addBlock("busy", {"in1"});
+    host.place(b, QPointF(100, 100));
+    QWidget *label = nullptr;
+    for (QGraphicsItem *child : b->item->childItems())
+        if (auto *proxy = dynamic_cast<QGraphicsProxyWidget *>(child))
+            label = proxy->widget();
+    QVERIFY(label);
+    QVERIFY(label->isHidden());
+    QMetaObject::invokeMethod(b->item, "jobAinimation", Q_ARG(bool, show), Q_ARG(bool, animate));
+    QCOMPARE(!label->isHidden(), shown);
+    QCOMPARE(b->item->findChild<QMovie *>()->state() == QMovie::Running, running);
 }
 
 QTEST_MAIN(BlockItemsTest)
