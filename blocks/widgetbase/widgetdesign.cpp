@@ -19,11 +19,11 @@ WidgetDesign::~WidgetDesign()
         dblClickTimer.stop();
 }
 
-QObject *WidgetDesign::panel() const { return integrator ? integratorHead(integrator) : nullptr; }
+QObject *WidgetDesign::panel() const { return head(); }
 
-QWidget *WidgetDesign::panelWindow() const { return integrator ? integratorHead(integrator)->panelWindow : nullptr; }
+QWidget *WidgetDesign::panelWindow() const { return head() ? head()->panelWindow : nullptr; }
 
-bool WidgetDesign::designMode() const { return integrator && integratorHead(integrator)->editMode; }
+bool WidgetDesign::designMode() const { return head() && head()->editMode; }
 
 QList<QWidget *> WidgetDesign::panelWidgets() const
 {
@@ -158,6 +158,7 @@ void WidgetDesign::setIntegrator(Integrator *newPanel)
     if (!awaitingIntegrator)
         return;
     integrator = newPanel;
+    panelObject = newPanel ? integratorHead(newPanel) : nullptr;
     if (visibleAtStart)
         self->show();
     awaitingIntegrator = false;
@@ -179,6 +180,7 @@ void WidgetDesign::offDialog()
     }
     self->setParent(nullptr);
     integrator = nullptr;
+    panelObject = nullptr;
 }
 
 void WidgetDesign::resetParentID()

@@ -6,6 +6,7 @@
 #include <QBasicTimer>
 #include <QList>
 #include <QPoint>
+#include <QPointer>
 #include <QSize>
 #include <QVariant>
 
@@ -27,6 +28,7 @@ public:
     QPoint pressPoint;             // global position of the last design-mode press; (0,0): none
     QPoint startPos;               // the widget's position at that press
     Integrator *integrator = nullptr;
+    QPointer<QObject> panelObject; // null once the panel is gone, even before offDialog()
     QBasicTimer dblClickTimer;
     bool visibleAtStart = false;
     bool awaitingIntegrator = false;
@@ -74,6 +76,7 @@ public:
     void reportChange(const QString &key, const QVariant &value, bool sync, bool change);
 
 private:
+    IntegratorHead *head() const { return panelObject ? integratorHead(integrator) : nullptr; }
     void emitSignal(const char *name);
     void releaseGrab();
     QWidget *self;

@@ -69,7 +69,8 @@ private slots:
     void cleanup()
     {
         for (QWidget *w : {a, b})
-            QMetaObject::invokeMethod(w, "offDialog");
+            if (w)
+                QMetaObject::invokeMethod(w, "offDialog");
         slider.reset();
         dial.reset();
         panel.reset();
@@ -125,6 +126,15 @@ private slots:
         QWidget *answer = nullptr;
         QVERIFY(QMetaObject::invokeMethod(p(), "_getDialog", Q_RETURN_ARG(QWidget *, answer)));
         QCOMPARE(answer, panel->window());
+
+        // The panel going first leaves the widgets to their own modules.
+        panel.reset();
+        QVERIFY(!a->parentWidget());
+        QVERIFY(!b->parentWidget());
+        QVERIFY(QMetaObject::invokeMethod(a, "offDialog"));
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), a->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(b, &press); // no panel to ask about edit mode
     }
 
     void modesWindowAndMenu()
