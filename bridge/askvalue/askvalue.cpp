@@ -15,9 +15,8 @@ bool AskValue::openFromProgram(uint boxIcon, const char *boxText, const char *in
 {
     if (asked.exchange(true))
         return false;
-    QTextCodec *codec = codecName.isEmpty() ? nullptr : QTextCodec::codecForName(codecName);
-    if (!codec)
-        codec = QTextCodec::codecForName("windows-1251");
+    // Ry texts are in windows-1251, as Ry sources are, whatever the national setting.
+    QTextCodec *codec = QTextCodec::codecForName("windows-1251");
     const auto national = [codec](const char *t) { return codec->toUnicode(t ? t : ""); };
     QMetaObject::invokeMethod(this, "_message", Qt::QueuedConnection, Q_ARG(uint, boxIcon),
                               Q_ARG(QString, national(boxText)), Q_ARG(QString, national(informative)),

@@ -98,7 +98,7 @@ typedef struct RyBeepTable {
 /* The box opens without waiting; the program's thread then waits in the
  * library, which can see the run being stopped, and closes the box then. */
 
-/* 0 (block): opens a box (texts in the national 8-bit encoding; time-out in
+/* 0 (block): opens a box (texts in windows-1251, as Ry sources; time-out in
  * seconds, 0 and 0x7FFFFFFF none). 0 when a box of this block is still open. */
 typedef int (*RyAskValueOpen)(uint32_t icon, const char *text, const char *informative, const char *detailed,
                               uint32_t buttons, uint32_t default_button, uint32_t timeout);
