@@ -63,11 +63,8 @@ inline bool is_end(const OPERHEADER* r)
     return reinterpret_cast<RyWord>(r->location) == RY_MARKER;
 }
 
-inline void between_operations()
+[[gnu::noinline]] void run_interrupts()
 {
-    // the usual case first: nothing installed, nothing posted
-    if (!ry_state.interrupt_callback && !ry_state.pending_block.load(std::memory_order_acquire))
-        return;
     if (ry_state.in_handler || ry_state.stopping)
         return;
     if (ry_state.interrupt_callback)
@@ -88,6 +85,14 @@ inline void between_operations()
     }
 }
 
+inline void between_operations()
+{
+    // the usual case: nothing installed, nothing posted
+    if (ry_state.interrupt_callback || ry_state.pending_block.load(std::memory_order_acquire)) [[unlikely]]
+        run_interrupts();
+}
+
+
 // A cell of another type never runs as code, whatever its value word holds.
 [[noreturn, gnu::noinline, gnu::cold]] void not_a_block()
 {
@@ -104,7 +109,63 @@ inline void between_operations()
     ry_raise_error(38);
 }
 
-enum class Mode { plain, traced, hook };
+// Operations counted in a register while a block runs, added to the run's
+// count when the block is left, by its end, an early exit or an error.
+struct OperationCount {
+    uint64_t n = 0;
+    ~OperationCount() { ry_state.operation_count += n; }
+};
+
+[[noreturn, gnu::noinline, gnu::cold]] void operation_failed(const OPERHEADER* record)
+{
+    ry_state.error_location = record->location;
+    ry_raise_error(ry_state.error_code);
+}
+
+// After a break or continue: the block's finaliser, unless it has none.
+[[gnu::noinline]] void leave_early(const uintptr_t* head)
+{
+    if (!*head)
+        return;
+    auto* fin = reinterpret_cast<OPERHEADER*>(reinterpret_cast<RyWord*>(*head) - 1);
+    if (fin->function && !fin->function(fin->reference, ry_record_parameters(fin), uint32_t(fin->count))) {
+        ry_state.error_location = nullptr;
+        ry_raise_error(ry_state.error_code);
+    }
+}
+
+// The executor of ordinary runs: nothing but what every operation needs.
+void execute_plain(VALCELL* block)
+{
+    check_stack();
+    uintptr_t* head = block->value.code;
+    if (!head)
+        return;  // a block variable whose declaration has not run yet holds no code
+    if (block->type != ry_type(RY_T_BLOCK)) [[unlikely]]
+        not_a_block();
+    OperationCount counted;
+    auto* record = reinterpret_cast<OPERHEADER*>(head + 1);
+    while (!is_end(record)) {
+        between_operations();
+        // operations never rewrite the record's own words: its successor is
+        // known before the call
+        OPERHEADER* next = next_record(record);
+        if (RyOperation function = record->function) {
+            ++counted.n;
+            if (!function(record->reference, ry_record_parameters(record), uint32_t(record->count))) [[unlikely]]
+                operation_failed(record);
+        }
+        record = next;
+        if (ry_state.break_flag || ry_state.continue_flag) [[unlikely]] {
+            leave_early(head);
+            return;
+        }
+        if (ry_state.stop_flag.load(std::memory_order_relaxed)) [[unlikely]]
+            process_stop();
+    }
+}
+
+enum class Mode { traced, hook };
 
 template <Mode M>
 void execute(VALCELL* block)
@@ -115,6 +176,7 @@ void execute(VALCELL* block)
         return;  // a block variable whose declaration has not run yet holds no code
     if (block->type != ry_type(RY_T_BLOCK)) [[unlikely]]
         not_a_block();
+    OperationCount counted;
     auto* record = reinterpret_cast<OPERHEADER*>(head + 1);
     const bool tracing = M == Mode::traced && ry_state.trace_on;
     bool first = true;
@@ -125,7 +187,7 @@ void execute(VALCELL* block)
         auto count = uint32_t(record->count);
         int index = -1;
         if (function)
-            ++ry_state.operation_count;
+            ++counted.n;
         if constexpr (M == Mode::hook) {
             if (function && ry_state.operation_hook && function != ry_convert && function != ry_init_temporaries &&
                 function != ry_delete_temporaries) {
@@ -140,23 +202,15 @@ void execute(VALCELL* block)
                 ry_state.trace_hook(index, 1, record->location, record, first, static_cast<VALCELL*>(record->reference),
                                     parameters, count);
         }
-        if (function && !function(record->reference, parameters, count)) {
-            ry_state.error_location = record->location;
-            ry_raise_error(ry_state.error_code);
-        }
+        if (function && !function(record->reference, parameters, count))
+            operation_failed(record);
         if (tracing && function && ry_state.trace_hook)
             ry_state.trace_hook(index, 0, record->location, record, first, static_cast<VALCELL*>(record->reference),
                                 parameters, count);
         first = false;
         record = next_record(record);
         if (ry_state.break_flag || ry_state.continue_flag) {
-            if (*head) {
-                auto* fin = reinterpret_cast<OPERHEADER*>(reinterpret_cast<RyWord*>(*head) - 1);
-                if (fin->function && !fin->function(fin->reference, ry_record_parameters(fin), uint32_t(fin->count))) {
-                    ry_state.error_location = nullptr;
-                    ry_raise_error(ry_state.error_code);
-                }
-            }
+            leave_early(head);
             return;
         }
         if (ry_state.stop_flag.load())
@@ -168,7 +222,7 @@ void execute(VALCELL* block)
 
 void ry_run_block_plain(VALCELL* block)
 {
-    execute<Mode::plain>(block);
+    execute_plain(block);
 }
 
 void ry_run_block(VALCELL* block)
@@ -357,10 +411,12 @@ int ry_init_temporaries(void* reference, void**, uint32_t count)
     VALCELL* end = cell + (count >> 16);
     if (ry_state.trace_verbose) [[unlikely]]
         return create_traced(cell, end);
+    const TYPDESC* first_held = ry_type(RY_T_BOOL);
+    const TYPDESC* last_held = ry_type(RY_T_FLOAT);
     for (; cell < end; ++cell) {
         if (!(cell->flags & RY_CELL_FREE) || !cell->type)
             continue;
-        if (!ry_is_held_builtin(cell->type))
+        if (cell->type < first_held || cell->type > last_held)
             return create_from(cell, end);
         cell->value.f = 0;
         cell->flags &= uint8_t(~(RY_CELL_FREE | RY_CELL_ARRAY));
@@ -375,14 +431,19 @@ int ry_delete_temporaries(void* reference, void** parameters, uint32_t count)
     uint32_t n = count & RY_COUNT_MASK;
     if (ry_state.trace_verbose) [[unlikely]]
         return delete_from<true>(cell, end, parameters, n);
+    const TYPDESC* first_held = ry_type(RY_T_BOOL);
+    const TYPDESC* last_held = ry_type(RY_T_FLOAT);
+    auto held_in_use = [&](const VALCELL* c) {
+        return c->type >= first_held && c->type <= last_held && !(c->flags & (RY_CELL_FREE | RY_CELL_ARRAY));
+    };
     for (; cell < end; ++cell) {
-        if (!ry_is_held_builtin(cell->type) || (cell->flags & (RY_CELL_FREE | RY_CELL_ARRAY)))
+        if (!held_in_use(cell))
             return delete_from<false>(cell, end, parameters, n);
         cell->flags |= RY_CELL_FREE;
     }
     for (uint32_t i = 0; i < n; ++i) {
         auto* variable = static_cast<VALCELL*>(parameters[i]);
-        if (!ry_is_held_builtin(variable->type) || (variable->flags & (RY_CELL_FREE | RY_CELL_ARRAY)))
+        if (!held_in_use(variable))
             return delete_from<false>(end, end, parameters + i, n - i);
         variable->flags |= RY_CELL_FREE;
     }

@@ -271,6 +271,13 @@ int ry_declare_variables(void*, void** parameters, uint32_t count, TYPDESC* type
 int ry_assign_value(VALCELL* source, VALCELL* destination)
 {
     if (source->type == destination->type) {
+        if (ry_is_held_builtin(source->type)) {  // what their assign slots do
+            if (source->type == ry_type(RY_T_FLOAT))
+                destination->value.f = source->value.f;
+            else
+                destination->value.u = source->value.u;
+            return 1;
+        }
         if (!source->type || !source->type->assign)
             return ry_state.error_code = 32, 0;
         return source->type->assign(destination, source, 1);

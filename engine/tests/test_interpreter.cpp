@@ -1,5 +1,9 @@
 // Executor, run-time errors, stop, flow control, calls and handlers on
 // hand-assembled code pages.
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "assembler.h"
 #include "check.h"
 #include "test_segment.h"
@@ -90,6 +94,39 @@ void test_stop_and_onstop()
     CHECK_EQ(ry_run(0), 38);
     ry_state.interrupt_callback = nullptr;
     CHECK_EQ(ry_state.stop_flag.load(), 0);
+}
+
+// A stop requested from another thread ends a tight loop at once: the bound
+// is generous, for slow and loaded machines; what it catches is a stop that
+// waits for the loop's end.
+void test_stop_is_prompt()
+{
+    SECTION("stop from another thread");
+    CHECK(reset());
+    VALCELL* m = main_block();
+    VALCELL* body = block();
+    VALCELL* n = variable(RY_T_INT, "n");
+    begin(m);
+    op("int", nullptr, {n});
+    op("loop", nullptr, {body});
+    end({n});
+    begin(body);
+    op("add", nullptr, {n, I("1")});
+    end();
+    static std::atomic<bool> running;
+    running = false;
+    ry_state.interrupt_callback = [](int) { running = true; };
+    int result = -1;
+    std::thread run([&result] { result = ry_run(0); });
+    while (!running)
+        std::this_thread::yield();
+    auto asked = std::chrono::steady_clock::now();
+    ry_state.stop_flag.store(1);
+    run.join();
+    auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
+    ry_state.interrupt_callback = nullptr;
+    CHECK_EQ(result, 38);
+    CHECK(waited.count() < 1000);
 }
 
 void test_onerror()
@@ -455,6 +492,7 @@ int main()
     test_output_and_nothing_loaded();
     test_runtime_error();
     test_stop_and_onstop();
+    test_stop_is_prompt();
     test_onerror();
     test_loops();
     test_for_table();
