@@ -1,0 +1,117 @@
+// The debugger's window: the drawn program, the message dock, menus and tool
+// bar; program files, the recent list, the window layout, and the slots
+// through which the host and the program-running block drive it.
+#pragma once
+
+#include <QFileSystemWatcher>
+#include <QMainWindow>
+#include <QMutex>
+#include <QPointer>
+#include <QWaitCondition>
+
+#include "plugincontract.h"
+
+class QApplication;
+class QMenu;
+class QPluginLoader;
+class Ui_MainWindow;
+class main_plugin;
+class dllLoading;
+class Center;
+class Dock5;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    MainWindow(QApplication* app, main_plugin* plugin, QObject* hostWindow, const QString& pluginSettingsDir,
+               const QString& programsDir, const QString& pluginsCopiesDir);
+    ~MainWindow() override;
+
+    void appendMessage(const QString& text);
+    bool loadProgram(const QString& path);
+    bool askSaveChanges();
+    void addRecentAction(const QString& path);
+    void storeRecentFiles(const QString& path);
+    bool readLayout(const QString& path);
+    bool writeLayout(const QString& path);
+    void enableSaveActions(bool enable);
+    QString busyName() const;
+
+signals:
+    void operToolTipRequest(QString name);
+    void sigRelayMessage(QString text);
+    void debuggerWindowOpen(QString program, bool open);
+    void onDebugRunQStringBool(QString program, bool running);
+    void IamBusy(QString name, QString text, int state);
+    void pluginClosed(QPluginLoader* loader, QString name);
+    void startPressed();
+    void stopPressed();
+    void pluginDead(SEGINTERFACES* descriptor);
+
+public slots:
+    void debugProgram(QString path);
+    SEGINTERFACES* getRyInterfaces();
+    void turnOn(QString program, bool on);
+    void slExit();
+    void newSettingsProgramsDir(QString settingsDir, QString programsDir);
+    void pluginBusy(QString name, QString text, int state);
+    void operToolTipAnswer(QString text);
+    QString requestOpToolTip(QString name);
+    void slMessage(QString text);
+    QString getNameDebugged();
+    void wakeUp();
+    void makeActive();
+
+    bool slCreateFile();
+    void slOpenFile();
+    void slOpenFile(QString* name);
+    void on_action_reload_activated();
+    void on_action_reload_menu_activated();
+    void fileChanged(QString path);
+    void slSaveFile();
+    void slSaveAsFile();
+    void slOpenRecent();
+    void addLastFileToMRU();
+    void saveLayout();
+    void loadLayout();
+
+    // Run commands: what a program run needs is added with the debug thread.
+    void slStartDebug();
+    void slStart();
+    void slStop();
+
+protected:
+    void connectNotify(const QMetaMethod& signal) override;
+    void disconnectNotify(const QMetaMethod& signal) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void connectActions();
+    void finishExit();
+    void startActionsEnabled(bool enabled);
+    QString layoutFilePath() const;
+
+    QMutex toolTipMutex;
+    QWaitCondition toolTipWait;
+    QString toolTipAnswer;
+    main_plugin* plugin;
+    QApplication* application;
+    bool relayMessages = false;
+    Dock5* dock5 = nullptr;
+    Center* center = nullptr;
+    Ui_MainWindow* ui = nullptr;
+    int unboundCount = 0;
+    QString layoutFile;
+    QString pluginSettingsDirectory;
+    QString settingsFileName;
+    QString programsDirectory;
+    QString programName;
+    bool running = false;
+    QMenu* itemMenu = nullptr;
+    bool hasRecentMenu = false;
+    bool exiting = false;
+    QString busySource;
+    dllLoading* extensionLoader = nullptr;
+    QFileSystemWatcher watcher;
+};
