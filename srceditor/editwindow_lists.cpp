@@ -72,8 +72,10 @@ void EditWindow::showCurrentProject()
     QListWidgetItem *current = ui->projectsList->currentItem();
     ui->currProjBox->setTitle(current ? current->text() : QString());
     ui->currProjBox->setEnabled(true);
-    ui->addprjButton->setEnabled(true);
     ui->currentProjectList->setEnabled(true);
+    // A program already in the project is not offered for adding again.
+    QListWidgetItem *program = ui->programsList->currentItem();
+    ui->addprjButton->setEnabled(program && program->text() != placeholder() && !isInCurrentProject(program->text()));
 }
 
 void EditWindow::dirChanged(QString) { dirChanged(); }
