@@ -2,12 +2,43 @@
 
 #include <QCoreApplication>
 #include <QUndoStack>
+#include <QVariant>
 
 namespace {
 
 QString commandText(const char *context, const char *what, const QWidget *widget)
 {
     return QCoreApplication::translate(context, what) + widget->objectName();
+}
+
+bool has(QObject *object, const char *signature) { return object->metaObject()->indexOfMethod(signature) >= 0; }
+
+void report(QWidget *widget, const char *key, const QVariant &value, bool change)
+{
+    if (has(widget, "changeVariant(QString,QVariant,bool,bool)"))
+        QMetaObject::invokeMethod(widget, "changeVariant", Qt::DirectConnection, Q_ARG(QString, QString::fromLatin1(key)),
+                                  Q_ARG(QVariant, value), Q_ARG(bool, false), Q_ARG(bool, change));
+}
+
+// A widget block keeps its place, size and holding group box in its settings:
+// an undone or redone step is recorded there as the drag or the wheel did.
+void reportPlace(QWidget *widget, bool reparented)
+{
+    report(widget, "Geometry", widget->geometry(), false);
+    if (!reparented)
+        return;
+    QWidget *parent = widget->parentWidget();
+    int holder = -1;
+    if (parent && has(parent, "getInstance()"))
+        QMetaObject::invokeMethod(parent, "getInstance", Qt::DirectConnection, Q_RETURN_ARG(int, holder));
+    report(widget, "parentID", holder, true);
+}
+
+void reportSize(QWidget *widget)
+{
+    report(widget, "Geometry", widget->geometry(), false);
+    report(widget, "width", widget->width(), false);
+    report(widget, "height", widget->height(), false);
 }
 
 } // namespace
@@ -42,6 +73,7 @@ void wmoveUndoRedo::place(QWidget *parent, QPoint pos, bool reparent)
         widget->show();
     }
     widget->move(pos);
+    reportPlace(widget, reparent);
 }
 
 void wmoveUndoRedo::redo()
@@ -83,6 +115,7 @@ void wresizeUndoRedo::redo()
     if (pushing || gone())
         return;
     widget->resize(newSize);
+    reportSize(widget);
 }
 
 void wresizeUndoRedo::undo()
@@ -90,4 +123,5 @@ void wresizeUndoRedo::undo()
     if (gone())
         return;
     widget->resize(oldSize);
+    reportSize(widget);
 }

@@ -212,10 +212,16 @@ private slots:
         QCOMPARE(a->pos(), QPoint(70, 80));
         QStringList entries = panel->menu();
         QCOMPARE(entries.last(), QString::fromUtf8("Отменить: Перемещение ") + a->objectName());
+        // The block's settings follow: saved, the scheme shows what the panel shows.
+        Receiver settings;
+        QObject::connect(a, SIGNAL(changeVariant(QString,QVariant,bool,bool)), &settings,
+                         SLOT(changeVariant(QString,QVariant,bool,bool)));
         QVERIFY(panel->undo());
         QCOMPARE(a->pos(), QPoint(40, 60));
+        QCOMPARE(settings.take().last().args, (QVariantList{"Geometry", a->geometry(), false, false}));
         QVERIFY(panel->redo());
         QCOMPARE(a->pos(), QPoint(70, 80));
+        QCOMPARE(settings.take().last().args, (QVariantList{"Geometry", a->geometry(), false, false}));
 
         // A wheel resize is recorded when the widget is deselected.
         const QSize size = b->size();
@@ -225,8 +231,11 @@ private slots:
         QApplication::sendEvent(b, &wheel);
         QCOMPARE(b->size(), size + QSize(10, 0));
         mouse(QEvent::MouseButtonPress, panel->window(), panel->window()->mapToGlobal(QPoint(5, 300)));
+        QObject::connect(b, SIGNAL(changeVariant(QString,QVariant,bool,bool)), &settings,
+                         SLOT(changeVariant(QString,QVariant,bool,bool)));
         QVERIFY(panel->undo());
         QCOMPARE(b->size(), size);
+        QCOMPARE(settings.take().last().args, (QVariantList{"height", size.height(), false, false}));
         QVERIFY(panel->redo());
         QCOMPARE(b->size(), size + QSize(10, 0));
 
