@@ -82,12 +82,20 @@ SEGINTERFACES *MainWindow::loadToolPlugin(const QString &path)
 
 // Busy reports of a tool go to the host and to the block that owns the tool: a
 // program-running block starts taking input when its engine reports a run.
+// A block that reports its runs itself (busyPlugin) is counted instead of its
+// tools, so each run counts once and animates the block on the scheme.
 void MainWindow::joinBusyReports(SEGINTERFACES *tool)
 {
     if (!tool->object || tool->object->metaObject()->indexOfSignal("IamBusy(QString,QString,int)") < 0)
         return;
-    connect(tool->object, SIGNAL(IamBusy(QString,QString,int)), this, SLOT(pluginBusy(QString,QString,int)));
     SEGINTERFACES *owner = ownerOf(tool->object);
+    const bool ownerReports = owner && owner->object &&
+                              owner->object->metaObject()->indexOfSignal("busyPlugin(QString,QString,int)") >= 0;
+    if (ownerReports)
+        connect(owner->object, SIGNAL(busyPlugin(QString,QString,int)), this, SLOT(pluginBusy(QString,QString,int)),
+                Qt::UniqueConnection);
+    else
+        connect(tool->object, SIGNAL(IamBusy(QString,QString,int)), this, SLOT(pluginBusy(QString,QString,int)));
     if (owner && owner->object &&
         owner->object->metaObject()->indexOfSlot("pluginBusy(QString,QString,int)") >= 0)
         connect(tool->object, SIGNAL(IamBusy(QString,QString,int)), owner->object,

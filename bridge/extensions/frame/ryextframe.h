@@ -9,7 +9,9 @@
 //     RY_EXTENSION_LIBRARY(segment, console, nullptr)
 //
 // Operations check a slot before calling it and answer ry_unbound() when the
-// library serves no block.
+// library serves no block. Registration rewrites the type names of the
+// segment's records in place, once: no two entries may share a PARDESC or a
+// list of type names.
 
 #include <cstddef>
 

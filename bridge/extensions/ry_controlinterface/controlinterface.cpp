@@ -81,6 +81,9 @@ int oninput(void *, void **parameters, uint32_t count)
         return ry_fail(messages, noSuchInput);
     VALCELL *handler = ry_parameter_count(count) > 1 ? ry_parameter(parameters, 1) : nullptr;
     RY_SLOT_STORE(handlers[input], handler);
+    // A value that reached this input before its handler existed is taken by it too.
+    if (handler && hasData() && lastInput == input)
+        ry_post_block(handler);
     return 1;
 }
 
@@ -105,15 +108,17 @@ int getinput(void *result, void **parameters, uint32_t count)
     return 1;
 }
 
-RyTypeRef pinTypes[] = {{"str"}, {"uint"}};
+// Registration rewrites type names in place: every entry has its own lists.
+RyTypeRef outputTypes[] = {{"str"}, {"uint"}};
+RyTypeRef inputTypes[] = {{"str"}, {"uint"}};
 RyTypeRef valueTypes[] = {{"bool"}, {"int"}, {"uint"}, {"float"}, {"str"}};
 
 PARDESC sendParameters[] = {
-    {{.list = pinTypes}, 0x40, 0, nullptr, nullptr},
+    {{.list = outputTypes}, 0x40, 0, nullptr, nullptr},
     {{nullptr}, RY_PAR_ARRAY_ALLOWED, 0, nullptr, nullptr},
 };
 PARDESC oninputParameters[] = {
-    {{.list = pinTypes}, 0x40, 0, nullptr, nullptr},
+    {{.list = inputTypes}, 0x40, 0, nullptr, nullptr},
     {{"block"}, 0, 0, nullptr, nullptr},
 };
 PARDESC getinputParameters[] = {

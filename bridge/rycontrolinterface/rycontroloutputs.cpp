@@ -1,0 +1,44 @@
+// Values leaving the program: emitted on the output signals from the engine's
+// run thread; pins named by the program.
+
+#include <QTextCodec>
+
+#include <cstring>
+
+#include "rycontrol.h"
+#include "ry/records.h"
+
+bool RyControl::sendToOutput(int output, VALCELL *value)
+{
+    if (output < 0 || output >= RY_CONTROL_OUTPUTS || !value || !value->type || !value->type->name)
+        return false;
+    const char *type = value->type->name;
+    QVariant v;
+    if (std::strcmp(type, "int") == 0)
+        v = QVariant(int(value->value.i));
+    else if (std::strcmp(type, "uint") == 0)
+        v = QVariant(uint(value->value.u));
+    else if (std::strcmp(type, "bool") == 0)
+        v = QVariant(value->value.u != 0);
+    else if (std::strcmp(type, "float") == 0)
+        v = QVariant(value->value.f);
+    else if (std::strcmp(type, "str") == 0)
+        v = QVariant(nationalCodec()->toUnicode(value->value.s && value->value.s->begin ? value->value.s->begin : ""));
+    else
+        return false;
+    emit(this->*outputSignals[output])(instanceName(), v);
+    return true;
+}
+
+int RyControl::indexByName(const char *name, bool output) const
+{
+    if (!name)
+        return -1;
+    const QString wanted = nationalCodec()->toUnicode(name);
+    const int count = output ? RY_CONTROL_OUTPUTS : RY_CONTROL_INPUTS;
+    const QByteArray *names = output ? outputNames : inputNames;
+    for (int i = 0; i < count; ++i)
+        if (QString::fromUtf8(names[i]) == wanted)
+            return i;
+    return -1;
+}
