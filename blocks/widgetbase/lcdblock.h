@@ -1,14 +1,15 @@
 #pragma once
-// What the integer and the float LCD share: digits, segment style, blinking
-// while out of range and the two colours. Each module's WControl (a
-// QLCDNumber) passes itself; it has the members `digitColour`, `blinkStep`,
-// `blinkTimer` and `blinkConnected`, and the slots blink(), showZeros() and
-// reset().
+// What the integer and the float LCD share: the range, digits, segment style,
+// blinking while out of range and the two colours. Each module's WControl (a
+// QLCDNumber) passes itself; it has the members `minimum` and `maximum` (of
+// its number type), `digitColour`, `blinkStep`, `blinkTimer` and
+// `blinkConnected`, and the slots blink(), showZeros() and reset().
 
 #include <QLCDNumber>
 #include <QPalette>
 #include <QTimer>
 
+#include "blocktexts.h"
 #include "widgetsettings.h"
 
 // One blink cycle at a time: digits hidden for 300 ms, shown for 300 ms, then
@@ -54,9 +55,43 @@ template <class Lcd> void showDigits(Lcd *lcd)
     lcd->blinkTimer.start();
 }
 
-// The end of a cycle: the caller shows the number again with the range check,
-// which starts the next cycle while it is still out of range.
-template <class Lcd> void endBlinkCycle(Lcd *lcd) { lcd->blinkStep = LcdBlink::Idle; }
+// Shows the number; one outside the range raises overflow() as one too long
+// for the digits does. A NaN is neither below nor above the range.
+template <class Lcd, class Number> void showChecked(Lcd *lcd, Number number)
+{
+    lcd->display(number);
+    if (number < lcd->minimum || number > lcd->maximum)
+        emit lcd->overflow();
+}
+
+// The end of a cycle: the number is shown again with the range check, which
+// starts the next cycle while it is still out of range.
+template <class Lcd> void endBlinkCycle(Lcd *lcd)
+{
+    lcd->blinkStep = LcdBlink::Idle;
+    showChecked(lcd, static_cast<decltype(lcd->minimum)>(lcd->value()));
+}
+
+// "min", "max" (raised to the minimum below it, the stored value kept) and
+// "value", shown with the range check.
+template <class Lcd>
+void exchangeLcdRange(Lcd *lcd, SettingsList &list, int type, const QVariant &lowest, const QVariant &highest,
+                      const QVariant &step)
+{
+    using Number = decltype(lcd->minimum);
+    const QVariantList range = limits(lowest, highest);
+    lcd->minimum = list.declare(QStringLiteral("min"), lowest, type, wtr(".Минимальное значение"), range, step,
+                                wtr(blocktexts::lcdMinHelp))
+                       .template value<Number>();
+    lcd->maximum = list.declare(QStringLiteral("max"), highest, type, wtr(".Максимальное значение"), range, step,
+                                wtr(blocktexts::lcdMaxHelp))
+                       .template value<Number>();
+    if (lcd->minimum > lcd->maximum)
+        lcd->maximum = lcd->minimum;
+    showChecked(lcd, list.declare(QStringLiteral("value"), QVariant::fromValue(Number(0)), type, wtr(".Значение"),
+                                  limits(lcd->minimum, lcd->maximum), step)
+                         .template value<Number>());
+}
 
 // "digits" and "style". QLCDNumber holds at most 99 digits.
 template <class Lcd> void exchangeLcdDigits(Lcd *lcd, SettingsList &list)

@@ -1,4 +1,3 @@
-#include "blocktexts.h"
 #include "wcontrol.h"
 #include "widgetsettings.h"
 
@@ -21,18 +20,7 @@ void WControl::initBlock() { initLcd(this); }
 SettingsList WControl::exchangeSettings(SettingsList list, QString *, QString *)
 {
     design.exchangeCommonSettings(list, false);
-    const QVariantList range = limits(-largest, largest);
-    minimum = list.declare(QStringLiteral("min"), -largest, Setting::Double, wtr(".Минимальное значение"), range, 1.0,
-                           wtr(blocktexts::lcdMinHelp))
-                  .toDouble();
-    maximum = list.declare(QStringLiteral("max"), largest, Setting::Double, wtr(".Максимальное значение"), range, 1.0,
-                           wtr(blocktexts::lcdMaxHelp))
-                  .toDouble();
-    if (minimum > maximum)
-        maximum = minimum;
-    displayValue(list.declare(QStringLiteral("value"), 0.0, Setting::Double, wtr(".Значение"),
-                              limits(minimum, maximum), 1.0)
-                     .toDouble());
+    exchangeLcdRange(this, list, Setting::Double, -largest, largest, 1.0);
     exchangeLcdDigits(this, list);
     setSmallDecimalPoint(
         list.declare(QStringLiteral("setpoint"), false, Setting::Bool, wtr(".Компактная запись")).toBool());
@@ -43,20 +31,9 @@ SettingsList WControl::exchangeSettings(SettingsList list, QString *, QString *)
 QString WControl::getSomeText() { return hoverText(QString::number(value(), 'g', 6)); }
 
 // A NaN is neither below nor above the range.
-void WControl::displayValue(double number)
-{
-    display(number);
-    if (number < minimum || number > maximum)
-        emit overflow();
-}
-
 void WControl::blink() { hideDigits(this); }
 void WControl::showZeros() { showDigits(this); }
 
-void WControl::reset()
-{
-    endBlinkCycle(this);
-    displayValue(value());
-}
+void WControl::reset() { endBlinkCycle(this); }
 
-void WControl::setValue(QString, QVariant value) { displayValue(value.toDouble()); }
+void WControl::setValue(QString, QVariant value) { showChecked(this, value.toDouble()); }

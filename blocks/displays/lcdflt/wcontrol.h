@@ -20,8 +20,6 @@ public:
     LcdBlink blinkStep = LcdBlink::Idle;
     QTimer blinkTimer;
 
-    void displayValue(double number);
-
 private slots:
     void blink();
     void showZeros();

@@ -1,6 +1,5 @@
 #include <climits>
 
-#include "blocktexts.h"
 #include "wcontrol.h"
 #include "widgetsettings.h"
 
@@ -24,17 +23,7 @@ void WControl::initBlock() { initLcd(this); }
 SettingsList WControl::exchangeSettings(SettingsList list, QString *, QString *)
 {
     design.exchangeCommonSettings(list, false);
-    const QVariantList range = limits(INT_MIN, INT_MAX);
-    minimum = list.declare(QStringLiteral("min"), INT_MIN, Setting::Int, wtr(".Минимальное значение"), range, 1,
-                           wtr(blocktexts::lcdMinHelp))
-                  .toInt();
-    maximum = list.declare(QStringLiteral("max"), INT_MAX, Setting::Int, wtr(".Максимальное значение"), range, 1,
-                           wtr(blocktexts::lcdMaxHelp))
-                  .toInt();
-    if (minimum > maximum)
-        maximum = minimum;
-    displayChecked(
-        list.declare(QStringLiteral("value"), 0, Setting::Int, wtr(".Значение"), limits(minimum, maximum), 1).toInt());
+    exchangeLcdRange(this, list, Setting::Int, INT_MIN, INT_MAX, 1);
     exchangeLcdDigits(this, list);
     setMode(bases[choiceIndex(list.declare(QStringLiteral("base"), 1, Setting::Choice, wtr(".Система счисления"),
                                            QStringList{wtr("Шестнадцатиричная"), wtr("Десятичная"),
@@ -47,23 +36,12 @@ SettingsList WControl::exchangeSettings(SettingsList list, QString *, QString *)
 
 QString WControl::getSomeText() { return hoverText(QString::number(value(), 'g', 6)); }
 
-void WControl::displayChecked(int number)
-{
-    display(number);
-    if (number < minimum || number > maximum)
-        emit overflow();
-}
-
 void WControl::blink() { hideDigits(this); }
 void WControl::showZeros() { showDigits(this); }
 
-void WControl::reset()
-{
-    endBlinkCycle(this);
-    displayChecked(int(value()));
-}
+void WControl::reset() { endBlinkCycle(this); }
 
-void WControl::setValue(QString, QVariant value) { displayChecked(value.toInt()); }
+void WControl::setValue(QString, QVariant value) { showChecked(this, value.toInt()); }
 
 // A base outside the four is ignored.
 void WControl::setBase(QString, QVariant value)

@@ -21,8 +21,6 @@ public:
     LcdBlink blinkStep = LcdBlink::Idle;
     QTimer blinkTimer;
 
-    void displayChecked(int number);
-
 private slots:
     void blink();
     void showZeros();
