@@ -334,17 +334,8 @@ void EditWindow::on_compileProgramButton_clicked()
 {
     const QString name = currentTabText();
     const bool inProject = isInCurrentProject(name);
-    if (inProject) {
-        const int current = ui->tabWidget->currentIndex();
-        for (int i = 0; i < ui->tabWidget->count(); ++i) {
-            RySourceCode *code = codeOfTab(i);
-            if (i == current || !code || !code->modified)
-                continue;
-            if (!ui->currentProjectList->findItems(ui->tabWidget->tabText(i), Qt::MatchExactly | Qt::MatchCaseSensitive)
-                     .isEmpty())
-                code->toSave();
-        }
-    }
+    if (inProject)
+        saveOtherProjectTabs();
     saveCurrentProgram();
     emit tryToCompile(inProject ? ui->currProjBox->title() + QStringLiteral(".ryp") : name + QStringLiteral(".ry"));
 }

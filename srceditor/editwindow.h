@@ -155,6 +155,9 @@ private:
     // given during the request ends the wait at once.
     void waitForAnswer(const bool &answered, int limitMs, const char *signal);
     void attachCompleter(RySourceCode *code);
+    bool goToHistoryEntry(const PositionEntry &entry, int limit);
+    // Saves the modified programs of the current project open in other tabs than the current one.
+    void saveOtherProjectTabs();
     void createSharedHelpers(RySourceCode *code);
 
     bool tablesAnswered = false;

@@ -6,6 +6,17 @@
 #include "editwindow.h"
 #include "rysourcecode.h"
 
+// The entry's tab becomes current when it is open; its cursor moves there when
+// the position lies within the limit.
+bool EditWindow::goToHistoryEntry(const PositionEntry &entry, int limit)
+{
+    if (!activateTab(entry.program) || entry.position > limit)
+        return false;
+    if (RySourceCode *code = currentCode())
+        code->restoreCursorPosition(entry.position);
+    return true;
+}
+
 void EditWindow::storeCursorToHistory(QString program, int position)
 {
     if (!positionHistory.isEmpty() && historyIndex >= 0 && historyIndex < positionHistory.size()) {
@@ -33,12 +44,8 @@ void EditWindow::cursorPrevPosition(int limit)
         return;
     for (;;) {
         --historyIndex;
-        const PositionEntry entry = positionHistory.at(historyIndex);
-        if (activateTab(entry.program) && entry.position <= limit) {
-            if (RySourceCode *code = currentCode())
-                code->restoreCursorPosition(entry.position);
+        if (goToHistoryEntry(positionHistory.at(historyIndex), limit))
             return;
-        }
         positionHistory.removeAt(historyIndex);
         if (historyIndex == 0)
             return;
@@ -51,12 +58,8 @@ void EditWindow::cursorNextPosition(int limit)
         return;
     for (;;) {
         ++historyIndex;
-        const PositionEntry entry = positionHistory.at(historyIndex);
-        if (activateTab(entry.program) && entry.position <= limit) {
-            if (RySourceCode *code = currentCode())
-                code->restoreCursorPosition(entry.position);
+        if (goToHistoryEntry(positionHistory.at(historyIndex), limit))
             return;
-        }
         positionHistory.removeAt(historyIndex);
         --historyIndex;
         if (historyIndex >= int(positionHistory.size()) - 1)

@@ -395,13 +395,18 @@ void EditWindow::saveEntireProject()
 {
     if (isInCurrentProject(currentTabText()))
         saveCurrentProgram();
+    saveOtherProjectTabs();
+    saveProjectFile();
+}
+
+void EditWindow::saveOtherProjectTabs()
+{
     const int current = ui->tabWidget->currentIndex();
     for (int i = 0; i < ui->tabWidget->count(); ++i) {
         RySourceCode *code = codeOfTab(i);
         if (i != current && code && code->modified && isInCurrentProject(ui->tabWidget->tabText(i)))
             code->toSave();
     }
-    saveProjectFile();
 }
 
 void EditWindow::onItemEntered(QListWidgetItem *entry)

@@ -34,6 +34,7 @@ private slots:
     void cleanupTestCase();
     void editSaveAndCompile();
     void compileErrorIsMarkedThenFixed();
+    void blockRequestOpensItsProgram();
 
 private:
     QPlainTextEdit *openProgram(const QString &name);
@@ -47,6 +48,7 @@ private:
     MainWindow *host = nullptr;
     QMainWindow *editor = nullptr;
     SEGINTERFACES *engine = nullptr;
+    SEGINTERFACES *block = nullptr;
 };
 
 void TstSrcEditorProgram::initTestCase()
@@ -66,6 +68,8 @@ void TstSrcEditorProgram::initTestCase()
     QVERIFY(d && d->window);
     editor = qobject_cast<QMainWindow *>(d->window);
     QVERIFY(editor);
+    block = host->loadBlockPlugin(QStringLiteral(VOREL_TEST_BIN_DIR "/fixtures/fixeditrequest.so"));
+    QVERIFY(block);
     engine = host->loadToolPlugin(QStringLiteral(VOREL_APP_DIR "/RY_STD.so"));
     QVERIFY(engine);
     host->connectionRegistry()->autoConnectAll();
@@ -180,6 +184,18 @@ void TstSrcEditorProgram::compileErrorIsMarkedThenFixed()
     QCOMPARE(read("bad.ry"), QByteArray("int x;\nputs x;\nputs x;"));
     QVERIFY(QFile::exists(QDir(programs).filePath("bad.cp")));
     QVERIFY2(console->toPlainText().contains("Ошибки не обнаружены"), qPrintable(console->toPlainText()));
+}
+
+// The block's request reaches the editor on the row joined by its key.
+void TstSrcEditorProgram::blockRequestOpensItsProgram()
+{
+    write("Программа.0.ry", "puts 1;");
+    editor->hide();
+    QVERIFY(QMetaObject::invokeMethod(block->object, "on_localMenuEdit"));
+    QVERIFY(editor->isVisible());
+    auto *tabs = editor->findChild<QTabWidget *>("tabWidget");
+    QCOMPARE(tabs->tabText(tabs->currentIndex()), QString("Программа.0"));
+    QCOMPARE(editor->findChild<QPlainTextEdit *>("Программа.0")->toPlainText(), QString("puts 1;"));
 }
 
 QTEST_MAIN(TstSrcEditorProgram)
