@@ -87,14 +87,14 @@ Syntaxer::Syntaxer(QObject *parent, const QStringList &operations, const QString
 
 void Syntaxer::colourRule(const QString &text, const QRegExp &rule, const QTextCharFormat &format)
 {
-    QRegExp expression(rule);
-    int index = expression.indexIn(text);
+    // The expression keeps its last match; one search runs at a time, in the GUI thread.
+    int index = rule.indexIn(text);
     while (index >= 0) {
-        const int length = expression.matchedLength();
+        const int length = rule.matchedLength();
         if (length <= 0)
             return;
         setFormat(index, length, format);
-        index = expression.indexIn(text, index + length);
+        index = rule.indexIn(text, index + length);
     }
 }
 
