@@ -47,3 +47,14 @@ QVariant savedOrStart(SettingsList &list, bool save, const QString &key, int typ
 {
     return save ? list.declare(key, current, type, QString()) : start;
 }
+
+QString declareText(SettingsList &list, const char *caption, const char *displayName)
+{
+    return list.declare(QStringLiteral("text"), captionText(caption), Setting::String, wtr(displayName)).toString();
+}
+
+bool declareSaveState(SettingsList &list, const char *help)
+{
+    return list.declare(QStringLiteral("savestate"), false, Setting::Bool, wtr(".Сохранять состояние"), 0, 0, wtr(help))
+        .toBool();
+}

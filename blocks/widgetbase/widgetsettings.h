@@ -25,6 +25,12 @@ QVariantList limits(const QVariant &minimum, const QVariant &maximum);
 // The block caption of a descriptor as the host shows it (the default of "text").
 QString captionText(const char *caption);
 
+// "text": the shown caption, by default the block caption of the descriptor.
+QString declareText(SettingsList &list, const char *caption, const char *displayName = ".Надпись");
+
+// "savestate": the state is kept across starts.
+bool declareSaveState(SettingsList &list, const char *help);
+
 // A stored choice index clamped to the table of count entries.
 int choiceIndex(const QVariant &value, int count);
 

@@ -46,9 +46,7 @@ SettingsList WControl::exchangeSettings(SettingsList list, QString *, QString *)
                                   wtr(latchingOnly))
                          .toString();
     if (isCheckable()) {
-        saveState = list.declare(QStringLiteral("savestate"), false, Setting::Bool, wtr(".Сохранять состояние"), 0, 0,
-                                 wtr(saveStateHelp))
-                        .toBool();
+        saveState = declareSaveState(list, saveStateHelp);
         setChecked(savedOrStart(list, saveState, QStringLiteral("isDown"), Setting::Bool, isChecked(), start).toBool());
     }
     setText(stateCaption());

@@ -28,12 +28,8 @@ SettingsList WControl::exchangeSettings(SettingsList list, QString *, QString *)
                                                0),
                                   3);
     design.exchangeCommonSettings(list);
-    setText(list.declare(QStringLiteral("text"), captionText(moduleDescriptor.caption), Setting::String,
-                         wtr(".Надпись"))
-                .toString());
-    saveState = list.declare(QStringLiteral("savestate"), false, Setting::Bool, wtr(".Сохранять состояние"), 0, 0,
-                             wtr(blocktexts::saveStateHelp))
-                    .toBool();
+    setText(declareText(list, moduleDescriptor.caption));
+    saveState = declareSaveState(list, blocktexts::saveStateHelp);
     const QVariant state = savedOrStart(list, saveState, QStringLiteral("isChecked"), Setting::Int, int(checkState()), start);
     setCheckState(Qt::CheckState(choiceIndex(state, 3)));
     return list;

@@ -37,9 +37,7 @@ SettingsList WControl::exchangeSettings(SettingsList list, QString *, QString *)
     if (isCheckable())
         setChecked(checked);
     design.exchangeCommonSettings(list);
-    setTitle(list.declare(QStringLiteral("text"), captionText(moduleDescriptor.caption), Setting::String,
-                          wtr(".Надпись"))
-                 .toString());
+    setTitle(declareText(list, moduleDescriptor.caption));
     return list;
 }
 

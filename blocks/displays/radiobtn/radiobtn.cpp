@@ -27,12 +27,8 @@ SettingsList WControl::exchangeSettings(SettingsList list, QString *, QString *)
     const bool start =
         list.declare(QStringLiteral("startdown"), false, Setting::Bool, wtr(".Начальное состояние \"нажато\"")).toBool();
     design.exchangeCommonSettings(list);
-    setText(list.declare(QStringLiteral("text"), captionText(moduleDescriptor.caption), Setting::String,
-                         wtr(".Надпись"))
-                .toString());
-    saveState = list.declare(QStringLiteral("savestate"), false, Setting::Bool, wtr(".Сохранять состояние"), 0, 0,
-                             wtr(blocktexts::saveStateHelp))
-                    .toBool();
+    setText(declareText(list, moduleDescriptor.caption));
+    saveState = declareSaveState(list, blocktexts::saveStateHelp);
     setDown(savedOrStart(list, saveState, QStringLiteral("isDown"), Setting::Bool, isDown(), start).toBool());
     return list;
 }

@@ -32,6 +32,25 @@ struct ThreeInstances {
     template <class W> W *widget(int i) const { return qobject_cast<W *>(block.objects[i]); }
 };
 
+// Stored settings, key and value, in the order given.
+using Stored = QList<QPair<QString, QVariant>>;
+
+inline SettingsList storedList(const Stored &values)
+{
+    SettingsList list;
+    for (const auto &s : values)
+        setStored(list, s.first, s.second);
+    return list;
+}
+
+inline SettingsList exchangeWith(QObject *block, const Stored &values) { return exchange(block, storedList(values)); }
+
+// An input slot invoked as the host delivers a Ry control block's call.
+inline bool input(QObject *block, const char *slot, const QVariant &value)
+{
+    return QMetaObject::invokeMethod(block, slot, Q_ARG(QString, QString()), Q_ARG(QVariant, value));
+}
+
 // Signal values recorded by a spy, the second argument of each emission.
 inline QVariantList values(const QSignalSpy &spy, int argument = 1)
 {

@@ -49,17 +49,6 @@ public slots:
 class Buttons : public QObject {
     Q_OBJECT
 
-    static SettingsList stored(const QList<QPair<QString, QVariant>> &values)
-    {
-        SettingsList list;
-        for (const auto &s : values)
-            setStored(list, s.first, s.second);
-        return list;
-    }
-    static void input(QObject *block, const char *slot, const QVariant &v)
-    {
-        QVERIFY(QMetaObject::invokeMethod(block, slot, Q_ARG(QString, QString()), Q_ARG(QVariant, v)));
-    }
 
 private slots:
     // checkable × save state × stored state × start state, against the state,
@@ -100,7 +89,7 @@ private slots:
         auto *button = three.widget<QPushButton>(0);
         PinRecorder rec;
         rec.watch(button);
-        SettingsList list = stored({{"isCheckable", checkable}, {"startchecked", start}, {"texton", "Вкл"},
+        SettingsList list = storedList({{"isCheckable", checkable}, {"startchecked", start}, {"texton", "Вкл"},
                                     {"text", "Выкл"}});
         if (checkable)
             setStored(list, "savestate", save);
@@ -142,18 +131,18 @@ private slots:
         rec.watch(button);
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(rec.take(), (QStringList{"true", "Кнопка", "false"}));
-        input(button, "_setChecked", true);
+        QVERIFY(input(button, "_setChecked", true));
         QVERIFY(!button->isChecked());
 
-        exchange(button, stored({{"isCheckable", true}, {"savestate", true}, {"text", "A"}, {"texton", "B"}}));
+        exchange(button, storedList({{"isCheckable", true}, {"savestate", true}, {"text", "A"}, {"texton", "B"}}));
         rec.take();
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(rec.take(), (QStringList{"isDown:=true", "true", "B"}));
-        input(button, "_setChecked", true);
+        QVERIFY(input(button, "_setChecked", true));
         QVERIFY(rec.take().isEmpty());
-        input(button, "_setText", "временно");
+        QVERIFY(input(button, "_setText", "временно"));
         QCOMPARE(button->text(), QStringLiteral("временно"));
-        input(button, "_setChecked", false);
+        QVERIFY(input(button, "_setChecked", false));
         QCOMPARE(rec.take(), (QStringList{"isDown:=false", "false", "A"}));
         QCOMPARE(button->text(), QStringLiteral("A"));
     }
@@ -168,7 +157,7 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(button, "requestForButton", Q_ARG(uint, 1)));
         QVERIFY(QMetaObject::invokeMethod(button, "requestForButton", Q_ARG(uint, 0)));
         button->setDown(false);
-        exchange(button, stored({{"isCheckable", true}, {"startchecked", true}}));
+        exchange(button, storedList({{"isCheckable", true}, {"startchecked", true}}));
         QVERIFY(QMetaObject::invokeMethod(button, "requestForButton", Q_ARG(uint, 1)));
         QCOMPARE(values(spy, 0), (QVariantList{true, true}));
     }
@@ -198,7 +187,7 @@ private slots:
         box->setCheckState(Qt::Checked);
         PinRecorder rec;
         rec.watch(box);
-        input(box, "_setChecked", value);
+        QVERIFY(input(box, "_setChecked", value));
         QCOMPARE(int(box->checkState()), state);
         QCOMPARE(rec.take(), state == 2 ? QStringList() : QStringList{QString::number(state)});
         QSignalSpy answers(box, SIGNAL(answeredNewCheck(uint)));
@@ -219,10 +208,10 @@ private slots:
         QCOMPARE(box->text(), QStringLiteral("Флажок"));
         PinRecorder rec;
         rec.watch(box);
-        SettingsList list = exchange(box, stored({{"startchecked", 1}}));
+        SettingsList list = exchange(box, storedList({{"startchecked", 1}}));
         QCOMPARE(box->checkState(), Qt::PartiallyChecked);
         QCOMPARE(rec.take(), QStringList{"1"});
-        list = exchange(box, stored({{"isTristate", true}, {"startchecked", 2}, {"savestate", true}}));
+        list = exchange(box, storedList({{"isTristate", true}, {"startchecked", 2}, {"savestate", true}}));
         QCOMPARE(valueOf(list, "isChecked"), QVariant(1));
         QCOMPARE(box->checkState(), Qt::PartiallyChecked);
         QVERIFY(rec.take().isEmpty());
@@ -254,7 +243,7 @@ private slots:
         PinRecorder ra, rb;
         ra.watch(a);
         rb.watch(b);
-        exchange(a, stored({{"savestate", true}}));
+        exchange(a, storedList({{"savestate", true}}));
         QTest::mouseClick(a, Qt::LeftButton, {}, QPoint(8, 10));
         QCOMPARE(ra.take(), (QStringList{"true", "isDown:=true", "true", "false"}));
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, 10));
@@ -263,7 +252,7 @@ private slots:
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, 10));
         QCOMPARE(rb.take(), (QStringList{"true", "false"}));
 
-        input(a, "_setChecked", true);
+        QVERIFY(input(a, "_setChecked", true));
         QVERIFY(a->isDown() && !a->isChecked());
         QVERIFY(ra.take().isEmpty());
         QSignalSpy answers(a, SIGNAL(answeredNewRadio(bool)));
@@ -272,9 +261,9 @@ private slots:
         QCOMPARE(values(answers, 0), (QVariantList{true}));
 
         // The kept state comes back as the down look, silently; without it, "startdown".
-        SettingsList list = exchange(a, stored({{"savestate", true}, {"isDown", true}}));
+        SettingsList list = exchange(a, storedList({{"savestate", true}, {"isDown", true}}));
         QVERIFY(a->isDown() && !a->isChecked());
-        list = exchange(a, stored({{"startdown", false}}));
+        list = exchange(a, storedList({{"startdown", false}}));
         QVERIFY(!a->isDown());
         QVERIFY(!keysOf(list).contains("isDown"));
         QVERIFY(ra.take().isEmpty());

@@ -11,22 +11,12 @@ class Console : public QObject {
     std::unique_ptr<ThreeInstances> three;
     QPlainTextEdit *edit = nullptr;
 
-    void add(const QVariant &v)
-    {
-        QVERIFY(QMetaObject::invokeMethod(edit, "addText", Q_ARG(QString, QString()), Q_ARG(QVariant, v)));
-    }
+    void add(const QVariant &v) { QVERIFY(input(edit, "addText", v)); }
     QString someText()
     {
         QString text;
         QMetaObject::invokeMethod(edit, "getSomeText", Q_RETURN_ARG(QString, text));
         return text;
-    }
-    void exchangeWith(const QList<QPair<QString, QVariant>> &stored)
-    {
-        SettingsList list;
-        for (const auto &s : stored)
-            setStored(list, s.first, s.second);
-        exchange(edit, list);
     }
 
 private slots:
@@ -69,7 +59,7 @@ private slots:
         QFETCH(int, appends);
         QFETCH(int, kept);
         if (limit)
-            exchangeWith({{"linesnumber", limit}});
+            exchangeWith(edit, {{"linesnumber", limit}});
         for (int i = 1; i <= appends; ++i)
             add(QStringLiteral("строка %1").arg(i));
         QCOMPARE(edit->document()->blockCount(), kept);
@@ -90,7 +80,7 @@ private slots:
         QFETCH(bool, html);
         QFETCH(QString, shown);
         QFETCH(bool, bold);
-        exchangeWith({{"acceptHTML", html}});
+        exchangeWith(edit, {{"acceptHTML", html}});
         add("<b>жирный</b>");
         QCOMPARE(edit->toPlainText(), shown);
         QTextCursor cursor(edit->document()->firstBlock());
@@ -102,10 +92,10 @@ private slots:
     // Plain line breaks make paragraphs of their own; clearing empties the last text.
     void lineBreaksAndClearing()
     {
-        exchangeWith({{"acceptHTML", false}, {"linesnumber", 10}});
+        exchangeWith(edit, {{"acceptHTML", false}, {"linesnumber", 10}});
         add("a\nb\nc");
         QCOMPARE(edit->document()->blockCount(), 3);
-        QVERIFY(QMetaObject::invokeMethod(edit, "clearAll", Q_ARG(QString, QString()), Q_ARG(QVariant, 1)));
+        QVERIFY(input(edit, "clearAll", 1));
         QVERIFY(edit->toPlainText().isEmpty());
         QCOMPARE(someText(), QString());
         add(QVariant());
@@ -114,7 +104,7 @@ private slots:
 
     void settingsApplied()
     {
-        exchangeWith({{"wraplines", false}, {"wrapwords", true}, {"tabstopwidth", 12},
+        exchangeWith(edit, {{"wraplines", false}, {"wrapwords", true}, {"tabstopwidth", 12},
                       {"foreground", QColor(Qt::red)}, {"background", QColor(Qt::black)}});
         QCOMPARE(edit->lineWrapMode(), QPlainTextEdit::NoWrap);
         QCOMPARE(edit->wordWrapMode(), QTextOption::WordWrap);

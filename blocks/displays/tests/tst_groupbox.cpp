@@ -12,17 +12,6 @@ class GroupBox : public QObject {
     std::unique_ptr<ThreeInstances> boxes;
     QGroupBox *box = nullptr;
 
-    SettingsList exchangeWith(const QList<QPair<QString, QVariant>> &stored)
-    {
-        SettingsList list;
-        for (const auto &s : stored)
-            setStored(list, s.first, s.second);
-        return exchange(box, list);
-    }
-    void input(const char *slot, const QVariant &v)
-    {
-        QVERIFY(QMetaObject::invokeMethod(box, slot, Q_ARG(QString, QString()), Q_ARG(QVariant, v)));
-    }
     // Puts a widget block on the stand-in panel as the host and the panel do.
     static void putOnPanel(QObject *obj, RealPanel &panel)
     {
@@ -42,7 +31,7 @@ private slots:
 
     void defaultsAndOrder()
     {
-        const SettingsList list = exchangeWith({});
+        const SettingsList list = exchangeWith(box, {});
         QCOMPARE(keysOf(list), (QStringList{"isCheckable", "isChecked", "fontstyle", "fontsize", "tooltip",
                                             "Geometry", "enabled", "visible", "parentID", "width", "height",
                                             "text"}));
@@ -67,39 +56,39 @@ private slots:
         QFETCH(bool, checked);
         QFETCH(bool, shownChecked);
         QSignalSpy spy(box, SIGNAL(sendToggled(QString,QVariant)));
-        exchangeWith({{"isCheckable", checkable}, {"isChecked", checked}});
+        exchangeWith(box, {{"isCheckable", checkable}, {"isChecked", checked}});
         QCOMPARE(box->isCheckable(), checkable);
         QCOMPARE(box->isCheckable() && box->isChecked(), shownChecked);
-        exchangeWith({{"isCheckable", checkable}, {"isChecked", !checked}});
+        exchangeWith(box, {{"isCheckable", checkable}, {"isChecked", !checked}});
         QCOMPARE(spy.size(), 0);
     }
 
     // Each change of the title check box is sent once; the same state sends nothing.
     void toggles()
     {
-        exchangeWith({{"isCheckable", true}, {"isChecked", false}});
+        exchangeWith(box, {{"isCheckable", true}, {"isChecked", false}});
         QSignalSpy spy(box, SIGNAL(sendToggled(QString,QVariant)));
-        input("_setChecked", true);
-        input("_setChecked", true);
-        input("_setChecked", false);
+        QVERIFY(input(box, "_setChecked", true));
+        QVERIFY(input(box, "_setChecked", true));
+        QVERIFY(input(box, "_setChecked", false));
         QCOMPARE(values(spy), (QVariantList{true, false}));
         QCOMPARE(spy.first().first().toString(), QStringLiteral("Рамка.0"));
         spy.clear();
         box->setChecked(true); // as the user's click does
         QCOMPARE(values(spy), (QVariantList{true}));
         spy.clear();
-        input("_setCheckable", false);
-        input("_setChecked", false);
+        QVERIFY(input(box, "_setCheckable", false));
+        QVERIFY(input(box, "_setChecked", false));
         QVERIFY(spy.isEmpty());
         QVERIFY(!box->isCheckable());
     }
 
     void titleAndInstances()
     {
-        exchangeWith({{"text", "Насос"}});
-        input("_setText", "Другое");
+        exchangeWith(box, {{"text", "Насос"}});
+        QVERIFY(input(box, "_setText", "Другое"));
         QCOMPARE(box->title(), QStringLiteral("Другое"));
-        exchangeWith({{"text", "Насос"}});
+        exchangeWith(box, {{"text", "Насос"}});
         QCOMPARE(box->title(), QStringLiteral("Насос"));
         for (int i = 0; i < 3; ++i) {
             int n = -1;

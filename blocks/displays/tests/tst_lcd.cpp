@@ -19,17 +19,7 @@ class Lcd : public QObject {
         QVERIFY(three->load());
         lcd = three->widget<QLCDNumber>(0);
     }
-    SettingsList exchangeWith(const QList<QPair<QString, QVariant>> &stored)
-    {
-        SettingsList list;
-        for (const auto &s : stored)
-            setStored(list, s.first, s.second);
-        return exchange(lcd, list);
-    }
-    void setValue(const QVariant &v)
-    {
-        QVERIFY(QMetaObject::invokeMethod(lcd, "setValue", Q_ARG(QString, QString()), Q_ARG(QVariant, v)));
-    }
+    void setValue(const QVariant &v) { QVERIFY(input(lcd, "setValue", v)); }
     bool hidden() const
     {
         return lcd->palette().color(QPalette::WindowText) == lcd->palette().color(QPalette::Window);
@@ -66,7 +56,7 @@ private slots:
         QFETCH(QString, own);
         QFETCH(int, type);
         load(module);
-        const SettingsList list = exchangeWith({});
+        const SettingsList list = exchangeWith(lcd, {});
         QCOMPARE(keysOf(list), (QStringList{"tooltip", "Geometry", "enabled", "visible", "parentID", "width",
                                             "height", "min", "max", "value", "digits", "style", own, "blink",
                                             "foreground", "background"}));
@@ -111,10 +101,10 @@ private slots:
         QFETCH(QVariant, number);
         QFETCH(bool, overflow);
         load(module);
-        QList<QPair<QString, QVariant>> stored{{"blink", false}};
+        Stored stored{{"blink", false}};
         if (min.isValid())
             stored << qMakePair(QStringLiteral("min"), min) << qMakePair(QStringLiteral("max"), max);
-        const SettingsList list = exchangeWith(stored);
+        const SettingsList list = exchangeWith(lcd, stored);
         if (min.isValid()) {
             // Both bounds are the minimum when it lies above the maximum; the stored maximum stays.
             QCOMPARE(valueOf(list, "max"), max);
@@ -129,7 +119,7 @@ private slots:
     void digitsAndStyleClamped()
     {
         load("panellcdint");
-        SettingsList list = exchangeWith({{"digits", 300}, {"style", 7}, {"base", -3}});
+        SettingsList list = exchangeWith(lcd, {{"digits", 300}, {"style", 7}, {"base", -3}});
         QCOMPARE(lcd->digitCount(), 99);
         QCOMPARE(valueOf(list, "digits").toInt(), 300);
         QCOMPARE(list.at(list.indexOfKey("digits")).extradata1.toList(), (QVariantList{1, 256}));
@@ -140,13 +130,13 @@ private slots:
     void baseInputAndText()
     {
         load("panellcdint");
-        exchangeWith({{"digits", 12}});
+        exchangeWith(lcd, {{"digits", 12}});
         setValue(5);
-        QVERIFY(QMetaObject::invokeMethod(lcd, "setBase", Q_ARG(QString, QString()), Q_ARG(QVariant, 3u)));
+        QVERIFY(input(lcd, "setBase", 3u));
         QCOMPARE(lcd->mode(), QLCDNumber::Bin);
-        QVERIFY(QMetaObject::invokeMethod(lcd, "setBase", Q_ARG(QString, QString()), Q_ARG(QVariant, 9u)));
+        QVERIFY(input(lcd, "setBase", 9u));
         QCOMPARE(lcd->mode(), QLCDNumber::Bin);
-        exchangeWith({{"digits", 12}});
+        exchangeWith(lcd, {{"digits", 12}});
         QCOMPARE(lcd->mode(), QLCDNumber::Dec);
         QString text;
         setValue(1234567);
@@ -169,7 +159,7 @@ private slots:
     {
         QFETCH(int, burst);
         load("panellcdint");
-        exchangeWith({{"min", 0}, {"max", 100}});
+        exchangeWith(lcd, {{"min", 0}, {"max", 100}});
         for (int i = 0; i < burst; ++i)
             setValue(150 + i);
         QCOMPARE(timeline(1050), QStringLiteral("HSHS"));

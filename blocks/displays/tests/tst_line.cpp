@@ -11,17 +11,6 @@ class Line : public QObject {
     std::unique_ptr<ThreeInstances> three;
     QFrame *line = nullptr;
 
-    void input(const char *slot, const QVariant &v)
-    {
-        QVERIFY(QMetaObject::invokeMethod(line, slot, Q_ARG(QString, QString()), Q_ARG(QVariant, v)));
-    }
-    SettingsList exchangeWith(const QList<QPair<QString, QVariant>> &stored)
-    {
-        SettingsList list;
-        for (const auto &s : stored)
-            setStored(list, s.first, s.second);
-        return exchange(line, list);
-    }
 
 private slots:
     void init()
@@ -34,7 +23,7 @@ private slots:
 
     void settingsKeysAndDefaults()
     {
-        const SettingsList list = exchangeWith({});
+        const SettingsList list = exchangeWith(line, {});
         QCOMPARE(keysOf(list), (QStringList{"linewidth", "direction", "style", "tooltip", "Geometry", "enabled",
                                             "visible", "parentID", "width", "height"}));
         const Setting &thickness = list.at(list.indexOfKey("linewidth"));
@@ -66,11 +55,11 @@ private slots:
         QFETCH(uint, value);
         QFETCH(int, lineWidth);
         QFETCH(int, midLineWidth);
-        exchangeWith({});
-        input("_setWidth", value);
+        exchangeWith(line, {});
+        QVERIFY(input(line, "_setWidth", value));
         QCOMPARE(line->lineWidth(), lineWidth);
         QCOMPARE(line->midLineWidth(), midLineWidth);
-        exchangeWith({{"linewidth", value}, {"width", 100}});
+        exchangeWith(line, {{"linewidth", value}, {"width", 100}});
         QCOMPARE(line->lineWidth(), lineWidth);
         QCOMPARE(line->midLineWidth(), midLineWidth);
         QCOMPARE(line->width(), 100);
@@ -79,13 +68,13 @@ private slots:
     // Turning swaps the sides at the same place; the same direction changes nothing.
     void direction()
     {
-        exchangeWith({{"Geometry", QRect(20, 30, 50, 10)}});
-        input("_setDirection", true);
+        exchangeWith(line, {{"Geometry", QRect(20, 30, 50, 10)}});
+        QVERIFY(input(line, "_setDirection", true));
         QCOMPARE(line->frameShape(), QFrame::VLine);
         QCOMPARE(line->geometry(), QRect(20, 30, 10, 50));
-        input("_setDirection", true);
+        QVERIFY(input(line, "_setDirection", true));
         QCOMPARE(line->geometry(), QRect(20, 30, 10, 50));
-        input("_setDirection", false);
+        QVERIFY(input(line, "_setDirection", false));
         QCOMPARE(line->frameShape(), QFrame::HLine);
         QCOMPARE(line->geometry(), QRect(20, 30, 50, 10));
     }
@@ -95,7 +84,7 @@ private slots:
         std::unique_ptr<QObject> fresh(line->metaObject()->newInstance());
         auto *f = qobject_cast<QFrame *>(fresh.get());
         QCOMPARE(f->frameShape(), QFrame::NoFrame);
-        QVERIFY(QMetaObject::invokeMethod(f, "_setDirection", Q_ARG(QString, QString()), Q_ARG(QVariant, true)));
+        QVERIFY(input(f, "_setDirection", true));
         QCOMPARE(f->frameShape(), QFrame::VLine);
         QCOMPARE(f->size(), QSize(50, 10));
     }
@@ -113,9 +102,9 @@ private slots:
     {
         QFETCH(uint, value);
         QFETCH(int, shadow);
-        exchangeWith({});
-        input("_setStyle", 1u);
-        input("_setStyle", value);
+        exchangeWith(line, {});
+        QVERIFY(input(line, "_setStyle", 1u));
+        QVERIFY(input(line, "_setStyle", value));
         QCOMPARE(int(line->frameShadow()), shadow);
     }
 
@@ -123,10 +112,10 @@ private slots:
     // and an exchange that turns it keeps the stored geometry.
     void exchangeRestoresTheStoredLine()
     {
-        SettingsList list = exchangeWith({{"Geometry", QRect(0, 0, 60, 10)}, {"width", 60}});
-        input("_setDirection", true);
-        input("_setWidth", 5u);
-        input("_setStyle", 2u);
+        SettingsList list = exchangeWith(line, {{"Geometry", QRect(0, 0, 60, 10)}, {"width", 60}});
+        QVERIFY(input(line, "_setDirection", true));
+        QVERIFY(input(line, "_setWidth", 5u));
+        QVERIFY(input(line, "_setStyle", 2u));
         list = exchange(line, list);
         QCOMPARE(line->frameShape(), QFrame::HLine);
         QCOMPARE(line->lineWidth(), 0);
@@ -140,12 +129,12 @@ private slots:
 
     void someTextAndToolTipSlot()
     {
-        exchangeWith({{"Geometry", QRect(40, 50, 50, 10)}});
+        exchangeWith(line, {{"Geometry", QRect(40, 50, 50, 10)}});
         QString text;
         QVERIFY(QMetaObject::invokeMethod(line, "getSomeText", Q_RETURN_ARG(QString, text)));
         QCOMPARE(text, QStringLiteral("Линия "));
         QVERIFY(!rowOf(line, "_setToolTip(QString,QVariant)"));
-        input("_setToolTip", "подсказка");
+        QVERIFY(input(line, "_setToolTip", "подсказка"));
         QCOMPARE(line->toolTip(), QStringLiteral("подсказка"));
     }
 };

@@ -11,13 +11,6 @@ class Progress : public QObject {
     std::unique_ptr<ThreeInstances> three;
     QProgressBar *bar = nullptr;
 
-    SettingsList exchangeWith(const QList<QPair<QString, QVariant>> &stored)
-    {
-        SettingsList list;
-        for (const auto &s : stored)
-            setStored(list, s.first, s.second);
-        return exchange(three->block.objects[0], list);
-    }
 
 private slots:
     void init()
@@ -30,7 +23,7 @@ private slots:
 
     void defaultsAndOrder()
     {
-        const SettingsList list = exchangeWith({});
+        const SettingsList list = exchangeWith(bar, {});
         QCOMPARE(keysOf(list), (QStringList{"fontstyle", "fontsize", "tooltip", "Geometry", "enabled", "visible",
                                             "parentID", "width", "height", "format", "orientation", "invertion",
                                             "direction", "halign", "valign", "min", "max"}));
@@ -69,7 +62,7 @@ private slots:
         QFETCH(int, shown);
         QSignalSpy spy(bar, SIGNAL(sendText(QString,QVariant)));
         for (const QVariant &v : inputs)
-            QVERIFY(QMetaObject::invokeMethod(bar, "setVal", Q_ARG(QString, QString()), Q_ARG(QVariant, v)));
+            QVERIFY(input(bar, "setVal", v));
         QStringList sent;
         for (const QList<QVariant> &e : spy) {
             QCOMPARE(e.at(0).toString(), QStringLiteral("Прогресс.0"));
@@ -95,7 +88,7 @@ private slots:
         QFETCH(int, halign);
         QFETCH(int, valign);
         QFETCH(int, alignment);
-        exchangeWith({{"halign", halign}, {"valign", valign}, {"orientation", true}, {"invertion", true},
+        exchangeWith(bar, {{"halign", halign}, {"valign", valign}, {"orientation", true}, {"invertion", true},
                       {"direction", true}, {"format", "%v из %m"}});
         QCOMPARE(int(bar->alignment()), alignment);
         QCOMPARE(bar->orientation(), Qt::Vertical);
@@ -107,15 +100,15 @@ private slots:
     // Inputs move the range until the next exchange restores the stored one.
     void rangeInputsAndStoredRange()
     {
-        QVERIFY(QMetaObject::invokeMethod(bar, "setMin", Q_ARG(QString, QString()), Q_ARG(QVariant, 10)));
-        QVERIFY(QMetaObject::invokeMethod(bar, "setMax", Q_ARG(QString, QString()), Q_ARG(QVariant, 20)));
+        QVERIFY(input(bar, "setMin", 10));
+        QVERIFY(input(bar, "setMax", 20));
         QCOMPARE(bar->minimum(), 10);
         QCOMPARE(bar->maximum(), 20);
-        SettingsList list = exchangeWith({});
+        SettingsList list = exchangeWith(bar, {});
         QCOMPARE(valueOf(list, "min").toInt(), 0);
         QCOMPARE(bar->minimum(), 0);
         QCOMPARE(bar->maximum(), 100);
-        exchangeWith({{"min", 50}, {"max", 10}});
+        exchangeWith(bar, {{"min", 50}, {"max", 10}});
         QCOMPARE(bar->minimum(), 10);
         QCOMPARE(bar->maximum(), 10);
     }
@@ -125,7 +118,7 @@ private slots:
     {
         DisplayReceiver receiver;
         QVERIFY(joinRow(bar, "answeredNewProgress(QString)", &receiver, SLOT(answerText(QString))));
-        QVERIFY(QMetaObject::invokeMethod(bar, "setVal", Q_ARG(QString, QString()), Q_ARG(QVariant, 7)));
+        QVERIFY(input(bar, "setVal", 7));
         QVERIFY(QMetaObject::invokeMethod(bar, "requestForProgress", Q_ARG(uint, 0)));
         QCOMPARE(receiver.take().first().args.first().toString(), QStringLiteral("7"));
         QString text;

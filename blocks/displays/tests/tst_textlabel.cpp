@@ -12,17 +12,6 @@ class TextLabel : public QObject {
     std::unique_ptr<ThreeInstances> three;
     QLabel *label = nullptr;
 
-    SettingsList exchangeWith(const QList<QPair<QString, QVariant>> &stored)
-    {
-        SettingsList list;
-        for (const auto &s : stored)
-            setStored(list, s.first, s.second);
-        return exchange(label, list);
-    }
-    void input(const char *slot, const QVariant &v)
-    {
-        QVERIFY(QMetaObject::invokeMethod(label, slot, Q_ARG(QString, QString()), Q_ARG(QVariant, v)));
-    }
     QImage picture() { return label->grab().toImage().convertToFormat(QImage::Format_ARGB32); }
     // The largest green component inside the lamp (the middle of a 50 by 50 label).
     static int maxGreen(const QImage &image)
@@ -75,7 +64,7 @@ private slots:
 
     void keysInOrder()
     {
-        const SettingsList list = exchangeWith({});
+        const SettingsList list = exchangeWith(label, {});
         QCOMPARE(keysOf(list), (QStringList{"fontstyle", "fontsize", "tooltip", "Geometry", "enabled", "visible",
                                             "parentID", "width", "height", "text", "onled", "halign", "valign",
                                             "coloron", "coloroff", "txtcoloron", "txtcoloroff", "ison", "plastic",
@@ -101,7 +90,7 @@ private slots:
         QFETCH(int, halign);
         QFETCH(int, valign);
         QFETCH(int, alignment);
-        exchangeWith({{"halign", halign}, {"valign", valign}});
+        exchangeWith(label, {{"halign", halign}, {"valign", valign}});
         QCOMPARE(int(label->alignment()), alignment);
     }
 
@@ -121,7 +110,7 @@ private slots:
         QFETCH(bool, ison);
         QFETCH(bool, plastic);
         QFETCH(bool, highlights);
-        exchangeWith({{"text", ""}, {"onled", true}, {"width", 50}, {"height", 50}, {"ison", ison},
+        exchangeWith(label, {{"text", ""}, {"onled", true}, {"width", 50}, {"height", 50}, {"ison", ison},
                       {"plastic", plastic}, {"coloron", QColor(Qt::red)}, {"coloroff", QColor(Qt::red)}});
         const QImage image = picture();
         QVERIFY(qRed(image.pixel(25, 25)) > 100);
@@ -131,17 +120,17 @@ private slots:
     // Inputs: state and colours repaint the lamp but leave the text colour.
     void inputsRepaint()
     {
-        exchangeWith({{"text", ""}, {"onled", true}, {"width", 50}, {"height", 50}, {"ison", false},
+        exchangeWith(label, {{"text", ""}, {"onled", true}, {"width", 50}, {"height", 50}, {"ison", false},
                       {"txtcoloron", QColor(Qt::blue)}, {"txtcoloroff", QColor(Qt::darkGreen)}});
         const QColor text = label->palette().color(QPalette::WindowText);
         QCOMPARE(text, QColor(Qt::darkGreen));
-        input("setOnColor", 0x00FF00u);
-        input("setOnOff", true);
+        QVERIFY(input(label, "setOnColor", 0x00FF00u));
+        QVERIFY(input(label, "setOnOff", true));
         QImage image = picture();
         QVERIFY(qGreen(image.pixel(25, 25)) > 150 && qRed(image.pixel(25, 25)) < 150);
         QCOMPARE(label->palette().color(QPalette::WindowText), text);
-        input("setOffColor", 0xFF0000FFu); // an alpha byte is ignored
-        input("setOnOff", false);
+        QVERIFY(input(label, "setOffColor", 0xFF0000FFu)); // an alpha byte is ignored
+        QVERIFY(input(label, "setOnOff", false));
         image = picture();
         QVERIFY(qBlue(image.pixel(25, 25)) > 100 && qGreen(image.pixel(25, 25)) == 0);
     }
@@ -149,26 +138,26 @@ private slots:
     // Shapes past the table show the circle; a shape set while the LED is off is lost.
     void shapes()
     {
-        exchangeWith({{"text", ""}, {"onled", true}, {"width", 50}, {"height", 50}});
+        exchangeWith(label, {{"text", ""}, {"onled", true}, {"width", 50}, {"height", 50}});
         const QImage circle = picture();
-        input("setForm", 4u);
+        QVERIFY(input(label, "setForm", 4u));
         const QImage triangle = picture();
         QVERIFY(triangle != circle);
-        input("setForm", 9u);
+        QVERIFY(input(label, "setForm", 9u));
         QCOMPARE(picture(), circle);
-        exchangeWith({{"text", ""}, {"onled", false}, {"width", 50}, {"height", 50}});
-        input("setForm", 4u);
-        exchangeWith({{"text", ""}, {"onled", true}, {"width", 50}, {"height", 50}});
+        exchangeWith(label, {{"text", ""}, {"onled", false}, {"width", 50}, {"height", 50}});
+        QVERIFY(input(label, "setForm", 4u));
+        exchangeWith(label, {{"text", ""}, {"onled", true}, {"width", 50}, {"height", 50}});
         QTest::qWait(1); // a later exchange loads the shape after the current event
         QCOMPARE(picture(), circle);
-        exchangeWith({{"text", ""}, {"onled", true}, {"width", 50}, {"height", 50}, {"ledform", 4}});
+        exchangeWith(label, {{"text", ""}, {"onled", true}, {"width", 50}, {"height", 50}, {"ledform", 4}});
         QTRY_COMPARE(picture(), triangle);
     }
 
     void textInputAndSomeText()
     {
-        exchangeWith({});
-        input("_setText", 42);
+        exchangeWith(label, {});
+        QVERIFY(input(label, "_setText", 42));
         QString text;
         QVERIFY(QMetaObject::invokeMethod(label, "getSomeText", Q_RETURN_ARG(QString, text)));
         QCOMPARE(text, QStringLiteral("42"));

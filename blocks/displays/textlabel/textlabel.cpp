@@ -43,9 +43,7 @@ void WControl::initBlock()
 SettingsList WControl::exchangeSettings(SettingsList list, QString *, QString *)
 {
     design.exchangeCommonSettings(list);
-    setText(list.declare(QStringLiteral("text"), captionText(moduleDescriptor.caption), Setting::String,
-                         wtr(".Текст"))
-                .toString());
+    setText(declareText(list, moduleDescriptor.caption, ".Текст"));
     if (list.declare(QStringLiteral("onled"), false, Setting::Bool, wtr(".Подсветка"), 0, 0, wtr(onledHelp))
             .toBool()) {
         prePaintHook = &WControl::drawLed;
