@@ -255,8 +255,10 @@ void EditWindow::progRenamed(QListWidgetItem *entry)
     if (entry->text() == placeholder() && newEntryPending)
         return;
     if (entry->text() != renameSource && !isAcceptableName(entry->text())) {
-        refuse(tr("Недопустимое имя \"") + entry->text() +
-               tr("\".\nИмя не может быть пустым, начинаться с точки,\nсодержать \"..\" или разделители каталогов."));
+        refuse(refusedNameText(entry->text()));
+        // A project never lists a name that is no file of the programs directory.
+        if (list == ui->currentProjectList)
+            delete list->takeItem(list->row(entry));
         return;
     }
     if (QFileInfo::exists(target) && entry->text() != renameSource) {
@@ -434,7 +436,9 @@ void EditWindow::addProgListAndEdit(QString name)
     } else if (QFileInfo::exists(name + QStringLiteral(".ry"))) {
         if (!focusTab(name))
             openProgramTab(name);
-    } else if (isAcceptableName(name)) {
+    } else if (!isAcceptableName(name)) {
+        critical(this, refusedNameText(name));
+    } else {
         auto *dialog = new ryporry(name, this);
         connect(dialog, &ryporry::rypselected, this, &EditWindow::rypselected);
         dialog->show();

@@ -125,10 +125,7 @@ bool RySourceCode::checkAndSave(QString name)
     if (name == objectName())
         return saveFile(objectName());
     if (!isAcceptableName(name)) {
-        showMessage(MessageKind::Critical, this, tr("ВНИМАНИЕ!"),
-                    tr("Недопустимое имя программы: \"") + name +
-                        tr("\"\n\nИмя не может быть пустым, начинаться с точки,\nсодержать \"..\" или разделители "
-                           "каталогов."));
+        showMessage(MessageKind::Critical, this, tr("ВНИМАНИЕ!"), refusedNameText(name));
         return false;
     }
     if (QFileInfo::exists(sourceFile(name))) {

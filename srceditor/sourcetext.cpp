@@ -1,5 +1,6 @@
 #include "sourcetext.h"
 
+#include <QCoreApplication>
 #include <QTextCodec>
 
 #include "enginetext.h"
@@ -46,6 +47,13 @@ bool isAcceptableName(const QString &name)
 {
     return !name.isEmpty() && !name.startsWith(QLatin1Char('.')) && !name.contains(QLatin1Char('/')) &&
            !name.contains(QLatin1Char('\\')) && !name.contains(QStringLiteral(".."));
+}
+
+QString refusedNameText(const QString &name)
+{
+    const auto tr = [](const char *text) { return QCoreApplication::translate("EditWindow", text); };
+    return tr("Недопустимое имя \"") + name +
+           tr("\".\nИмя не может быть пустым, начинаться с точки,\nсодержать \"..\" или разделители каталогов.");
 }
 
 QString engineWord(const char *bytes) { return engineText(bytes); }

@@ -12,6 +12,8 @@ QString unencodableCharacters(const QString &text);
 // A name the user typed for a program or project: not empty, no path
 // separator, no "..", no leading point.
 bool isAcceptableName(const QString &name);
+// The message that refuses such a name.
+QString refusedNameText(const QString &name);
 // Text from the engine (operation and literal names, C library texts):
 // windows-1251 bytes unless they are valid UTF-8.
 QString engineWord(const char *bytes);

@@ -285,6 +285,7 @@ void TstSrcEditorLists::blockAsksForAMissingProgram()
     // A name that could leave the programs directory is not offered.
     f.window->addProgListAndEdit("../y");
     QCOMPARE(f.window->findChildren<ryporry *>().size(), 1);
+    QCOMPARE(f.boxes.size(), 1);
 }
 
 void TstSrcEditorLists::blockAsksForAProject()
