@@ -23,7 +23,15 @@ private slots:
     void bookkeepingFollowsRegistry();
     void hoverAndMenu();
     void partedLineUnmarksItsPlugs();
+    void stepOrder_data();
+    void stepOrder();
+    void routesWorkedByHand_data();
+    void routesWorkedByHand();
+    void horizontalSegmentSnapsByRounding_data();
+    void horizontalSegmentSnapsByRounding();
 };
+
+using Points = QList<QPointF>;
 
 static bool orthogonalAndJoined(const ConnectionLine *line)
 {
@@ -420,6 +428,145 @@ void LinesTest::partedLineUnmarksItsPlugs()
     QVERIFY(host.schemeScene->connectionLines().isEmpty());
     for (ConnectionPlug *plug : {a->plug("out1"), b->plug("in1")})
         QVERIFY(!plug->isHighlighted() && !plug->hasLabel());
+}
+
+// A line with the scheme's grid of 20 whose search runs in open space (its
+// block sits far from the points tried).
+struct OpenSpace {
+    TestHost host;
+    FixtureBlock *anchor;
+    std::unique_ptr<ConnectionLine> line;
+    OpenSpace()
+    {
+        anchor = host.addBlock("anchor", {"in1", "out1"});
+        host.place(anchor, QPointF(0, 0));
+        bool ok = false;
+        line = std::make_unique<ConnectionLine>(&anchor->descriptor, &anchor->descriptor, anchor->plug("out1"),
+                                                anchor->plug("in1"), &ok, Points{});
+    }
+};
+
+// One step of the search from (1000, 1000), worked out by hand from the rules:
+// straight on first while it gets nearer; the nearer turn before the farther;
+// equal turns in the order up before down (heading right), left before right
+// (down and up), down before up (left); the target itself once it is within
+// one grid step, measured as a distance.
+void LinesTest::stepOrder_data()
+{
+    QTest::addColumn<int>("heading");
+    QTest::addColumn<QPointF>("target");
+    QTest::addColumn<Points>("taken");
+    QTest::addColumn<QPointF>("expected");
+    const QPointF ahead(1200, 1000), below(1000, 1200), behind(900, 1000);
+    QTest::newRow("ahead: straight on") << 0 << ahead << Points{} << QPointF(1020, 1000);
+    QTest::newRow("ahead, straight taken: up before down") << 0 << ahead << Points{{1020, 1000}} << QPointF(1000, 980);
+    QTest::newRow("ahead, straight and up taken: down")
+        << 0 << ahead << Points{{1020, 1000}, {1000, 980}} << QPointF(1000, 1020);
+    QTest::newRow("below: the nearer turn") << 0 << below << Points{} << QPointF(1000, 1020);
+    QTest::newRow("below, nearer turn taken: straight before the farther turn")
+        << 0 << below << Points{{1000, 1020}} << QPointF(1020, 1000);
+    QTest::newRow("below, nearer turn and straight taken: the farther turn")
+        << 0 << below << Points{{1000, 1020}, {1020, 1000}} << QPointF(1000, 980);
+    QTest::newRow("above: the nearer turn is the table's second") << 0 << QPointF(1000, 800) << Points{}
+                                                                    << QPointF(1000, 980);
+    QTest::newRow("straight only as near: the nearer turn first") << 0 << QPointF(1010, 1100) << Points{}
+                                                                   << QPointF(1000, 1020);
+    QTest::newRow("straight nearer, turns differ: the nearer turn next")
+        << 0 << QPointF(1200, 1100) << Points{{1020, 1000}} << QPointF(1000, 1020);
+    QTest::newRow("heading down, straight taken: left before right")
+        << 1 << below << Points{{1000, 1020}} << QPointF(980, 1000);
+    QTest::newRow("heading left, straight taken: down before up")
+        << 2 << QPointF(800, 1000) << Points{{980, 1000}} << QPointF(1000, 1020);
+    QTest::newRow("heading up, straight taken: left before right")
+        << 3 << QPointF(1000, 800) << Points{{1000, 980}} << QPointF(980, 1000);
+    QTest::newRow("behind: equal turns before straight, up first") << 0 << behind << Points{} << QPointF(1000, 980);
+    QTest::newRow("behind, up taken: down") << 0 << behind << Points{{1000, 980}} << QPointF(1000, 1020);
+    QTest::newRow("behind, both turns taken: straight, never back")
+        << 0 << behind << Points{{1000, 980}, {1000, 1020}} << QPointF(1020, 1000);
+    QTest::newRow("exactly one step away, off the grid: the target") << 0 << QPointF(1012, 1016) << Points{}
+                                                                       << QPointF(1012, 1016);
+    QTest::newRow("just over one step away: a grid step") << 0 << QPointF(1012, 1016.5) << Points{}
+                                                            << QPointF(1020, 1000);
+    QTest::newRow("nothing free: stays") << 0 << ahead << Points{{1020, 1000}, {1000, 980}, {1000, 1020}}
+                                         << QPointF(1000, 1000);
+}
+
+void LinesTest::stepOrder()
+{
+    QFETCH(int, heading);
+    QFETCH(QPointF, target);
+    QFETCH(Points, taken);
+    QFETCH(QPointF, expected);
+    OpenSpace space;
+    QCOMPARE(space.line->gx, 20);
+    space.line->visited = taken;
+    QCOMPARE(space.line->nextStep(heading, QPointF(1000, 1000), target), expected);
+}
+
+// Whole searches from (1000, 1000), corner for corner, worked out by hand; the
+// points given as taken stand for walls.
+void LinesTest::routesWorkedByHand_data()
+{
+    QTest::addColumn<QPointF>("target");
+    QTest::addColumn<Points>("walls");
+    QTest::addColumn<Points>("corners");
+    // Straight while nearer, then down, the nearer turn, to a target within one step.
+    QTest::newRow("right, then down") << QPointF(1100, 1060) << Points{}
+                                      << Points{{1100, 1060}, {1100, 1000}, {1000, 1000}};
+    // Behind the start: up before down, then the nearer turn left.
+    QTest::newRow("behind") << QPointF(900, 1000) << Points{}
+                            << Points{{900, 1000}, {900, 980}, {1000, 980}, {1000, 1000}};
+    // Straight blocked: up is tried first and is a dead end; the search backs
+    // out and goes round below.
+    QTest::newRow("dead end above")
+        << QPointF(1100, 1000) << Points{{1060, 1000}, {1040, 960}, {1060, 980}, {1020, 980}}
+        << Points{{1100, 1000}, {1100, 1020}, {1040, 1020}, {1040, 1000}, {1000, 1000}};
+}
+
+void LinesTest::routesWorkedByHand()
+{
+    QFETCH(QPointF, target);
+    QFETCH(Points, walls);
+    QFETCH(Points, corners);
+    OpenSpace space;
+    const QPointF start(1000, 1000);
+    space.line->visited = walls;
+    QCOMPARE(space.line->route(0, start, target, true), start);
+    QCOMPARE(space.line->points(), corners);
+    if (!walls.isEmpty())
+        QVERIFY(space.line->visited.contains(QPointF(1040, 980))); // the dead end stays visited
+}
+
+void LinesTest::horizontalSegmentSnapsByRounding_data()
+{
+    QTest::addColumn<double>("offset");
+    QTest::addColumn<double>("snapped");
+    QTest::newRow("+29 to +20") << 29.0 << 20.0;
+    QTest::newRow("+31 to +40") << 31.0 << 40.0;
+    QTest::newRow("-29 to -20") << -29.0 << -20.0;
+    QTest::newRow("-31 to -40") << -31.0 << -40.0;
+}
+
+// A horizontal segment dragged up or down lands on the nearest grid line.
+void LinesTest::horizontalSegmentSnapsByRounding()
+{
+    QFETCH(double, offset);
+    QFETCH(double, snapped);
+    TestHost host;
+    auto [a, b] = host.twoBlocks(QPointF(600, 300), QPointF(100, 600));
+    ConnectionLine *line = host.joinAndDraw(a, "out1", b, "in1");
+    QVERIFY(line);
+    ConnectionSegment *horizontal = nullptr;
+    for (ConnectionSegment *s : line->segments)
+        if (!line->isEndSegment(s) && s->segmentLine().p1().y() == s->segmentLine().p2().y())
+            horizontal = s;
+    QVERIFY(horizontal);
+    const QPointF grab = horizontal->segmentLine().center();
+    QCOMPARE(std::fmod(grab.y(), 20.0), 0.0);
+    host.segmentEvent(horizontal, QEvent::GraphicsSceneMousePress, grab, grab);
+    host.segmentEvent(horizontal, QEvent::GraphicsSceneMouseMove, grab + QPointF(0, offset), grab);
+    QCOMPARE(horizontal->segmentLine().p1().y(), grab.y() + snapped);
+    QCOMPARE(horizontal->segmentLine().p2().y(), grab.y() + snapped);
 }
 
 QTEST_MAIN(LinesTest)
