@@ -8,6 +8,7 @@
 #include <QStringListModel>
 #include <QTextBlock>
 #include <QTimer>
+#include <QToolTip>
 
 #include "editorfixture.h"
 #include "searchreplace.h"
@@ -34,6 +35,8 @@ private slots:
     void typing_data();
     void typing();
     void completionOffersEngineWords();
+    void engineHelpInsteadOfCompletion();
+    void fileChangedOutsideTheEditor();
     void compileButtonNamesProgramOrProject();
     void saveFileIfChangedFollowsTheSetting();
     void runReopensProgramsAndWaitsNoLongerThanNeeded();
@@ -382,6 +385,64 @@ void TstSrcEditorWindow::completionOffersEngineWords()
     code->setPlainText("\tpr");
     code->moveCursor(QTextCursor::End);
     QCOMPARE(code->wordBeforeCursor(), QString("pr"));
+}
+
+void TstSrcEditorWindow::engineHelpInsteadOfCompletion()
+{
+    EditorFixture f;
+    FakeTables tables;
+    tables.addOperation("puts");
+    tables.answer(f.window);
+    QStringList asked;
+    QObject::connect(f.window, &EditWindow::operToolTipRequest, f.window, [&](QString word) {
+        asked << word;
+        f.window->operToolTipAnswer(word == "puts" ? "help of puts" : QString());
+    });
+    f.writeFile("p.ry", "");
+    f.window->openProgramTab("p");
+    RySourceCode *code = f.code("p");
+    QTest::keyClicks(code, "puts");
+    QCOMPARE(asked, QStringList({"p", "pu", "put", "puts"}));
+    QCOMPARE(QToolTip::text(), QString("help of puts"));
+    // The help took the place of a new completion.
+    QCOMPARE(f.window->completer->completionPrefix(), QString("put"));
+    QCOMPARE(f.window->requestOperToolTip("x"), QString());
+}
+
+void TstSrcEditorWindow::fileChangedOutsideTheEditor()
+{
+    EditorFixture f;
+    f.writeFile("p.ry", "old");
+    f.window->openProgramTab("p");
+    f.window->openProgramTab("q");
+    f.window->focusTab("p");
+    RySourceCode *code = f.code("p");
+    f.boxes.clear();
+    f.writeFile("p.ry", "new");
+    f.answers << QMessageBox::Yes;
+    code->fileChanged("p.ry");
+    QCOMPARE(code->toPlainText(), QString("new"));
+    QVERIFY(!code->document()->isUndoAvailable());
+    // A second notice of the same write asks nothing.
+    code->fileChanged("p.ry");
+    QCOMPARE(f.boxes.size(), 1);
+    QTRY_VERIFY(!code->changeTimer.isActive());
+    // Gone from the disk: No keeps the tab and its text.
+    QFile::remove(f.dir.filePath("p.ry"));
+    f.answers << QMessageBox::No;
+    code->fileChanged("p.ry");
+    QCOMPARE(f.boxes.last(), QString("ВНИМАНИЕ!: Программа\np\nбольше не существует на носителе.\nЗакрыть её?"));
+    QCoreApplication::processEvents();
+    QCOMPARE(f.window->openedTabNames(), QStringList({"p", "q"}));
+    QVERIFY(code->toSave());
+    QCOMPARE(f.readFile("p.ry"), QByteArray("new"));
+    // Yes closes the tab once the notice is handled.
+    QTRY_VERIFY(!code->changeTimer.isActive());
+    QFile::remove(f.dir.filePath("p.ry"));
+    f.answers << QMessageBox::Yes;
+    code->fileChanged("p.ry");
+    QCOMPARE(f.window->openedTabNames(), QStringList({"p", "q"}));
+    QTRY_COMPARE(f.window->openedTabNames(), QStringList({"q"}));
 }
 
 void TstSrcEditorWindow::compileButtonNamesProgramOrProject()
