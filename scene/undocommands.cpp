@@ -78,6 +78,13 @@ void undoPlugData::setHidden(bool hidden)
         item->host()->schemeScene->redrawConnections(item);
 }
 
+void undoPlugData::undoTo(bool hidden)
+{
+    setHidden(hidden);
+    if (item->isOnScheme())
+        item->host()->schemeScene->restoreHandShapes(shapes);
+}
+
 undoShowPlug::undoShowPlug(ConnectableItem *i, const SOCKETINFO *s) : undoPlugData(i, s)
 {
     setText(commandText("Показать соединитель"));
@@ -93,9 +100,7 @@ void undoShowPlug::redo()
 void undoShowPlug::undo()
 {
     const Replay replay;
-    setHidden(true);
-    if (item->isOnScheme())
-        item->host()->schemeScene->restoreHandShapes(shapes);
+    undoTo(true);
 }
 
 undoHidePlug::undoHidePlug(ConnectableItem *i, const SOCKETINFO *s) : undoPlugData(i, s)
@@ -113,9 +118,7 @@ void undoHidePlug::redo()
 void undoHidePlug::undo()
 {
     const Replay replay;
-    setHidden(false);
-    if (item->isOnScheme())
-        item->host()->schemeScene->restoreHandShapes(shapes);
+    undoTo(false);
 }
 
 undoLineData::undoLineData(SchemeHost *w, ConnectionLine *l)

@@ -40,6 +40,8 @@ class undoPlugData : public undoData {
 public:
     undoPlugData(ConnectableItem *item, const SOCKETINFO *socket);
     void setHidden(bool hidden);
+    // setHidden, then the hand-shaped lines as they ran before the command.
+    void undoTo(bool hidden);
     const SOCKETINFO *socket;
     QList<LineShape> shapes;
 };

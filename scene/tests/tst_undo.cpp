@@ -315,6 +315,26 @@ void UndoTest::panelTakesItsWidgetsAlong()
     QCOMPARE(host.schemeScene->connectableItems().size(), 0);
 }
 
+// A descriptor "Порт" owned by a block, with an output and an input row shown
+// on the owner's item.
+struct OwnedPort {
+    FixtureObject object;
+    std::vector<SOCKETINFO> rows{fixtureRow("out2"), fixtureRow("in3")};
+    SEGINTERFACES port{};
+    OwnedPort(TestHost &host, FixtureBlock *owner)
+    {
+        port.caption = "Порт";
+        port.segname = "port";
+        port.sockets = rows.data();
+        port.socketCount = uint32_t(rows.size());
+        port.instance = 7;
+        port.object = &object;
+        port.owner = &owner->descriptor;
+        host.list.append(&port);
+        owner->item->addPlugs(&port);
+    }
+};
+
 // A block that owns another descriptor shows that descriptor's rows as its own
 // plugs: they are joined by a plug drag, listed in the tool tip and the socket
 // selector under the block's name, and parted when the block leaves.
@@ -323,18 +343,9 @@ void UndoTest::ownedInterfaceRows()
     TestHost host;
     FixtureBlock *owner = host.addBlock("owner", {"out1"}, 0, "Владелец");
     FixtureBlock *other = host.addBlock("other", {"in1", "in2"}, 1, "Другой");
-    FixtureObject portObject;
-    std::vector<SOCKETINFO> portRows{fixtureRow("out2"), fixtureRow("in3")};
-    SEGINTERFACES port{};
-    port.caption = "Порт";
-    port.segname = "port";
-    port.sockets = portRows.data();
-    port.socketCount = uint32_t(portRows.size());
-    port.instance = 7;
-    port.object = &portObject;
-    port.owner = &owner->descriptor;
-    host.list.append(&port);
-    owner->item->addPlugs(&port);
+    OwnedPort owned(host, owner);
+    SEGINTERFACES &port = owned.port;
+    std::vector<SOCKETINFO> &portRows = owned.rows;
     host.place(owner, QPointF(100, 100));
     host.place(other, QPointF(600, 300));
     const QString before = snapshot(host);
@@ -377,20 +388,10 @@ void UndoTest::movedOwnerKeepsOwnedRowLines()
     TestHost host;
     FixtureBlock *owner = host.addBlock("owner", {"out1"}, 0, "Владелец");
     FixtureBlock *other = host.addBlock("other", {"in1", "in2"}, 1, "Другой");
-    FixtureObject portObject;
-    std::vector<SOCKETINFO> portRows{fixtureRow("out2")};
-    SEGINTERFACES port{};
-    port.caption = "Порт";
-    port.segname = "port";
-    port.sockets = portRows.data();
-    port.socketCount = uint32_t(portRows.size());
-    port.object = &portObject;
-    port.owner = &owner->descriptor;
-    host.list.append(&port);
-    owner->item->addPlugs(&port);
+    OwnedPort owned(host, owner);
     host.place(owner, QPointF(100, 100));
     host.place(other, QPointF(600, 300));
-    host.connectUndoable(&port, &portRows[0], &other->descriptor, other->row("in2"));
+    host.connectUndoable(&owned.port, &owned.rows[0], &other->descriptor, other->row("in2"));
     host.schemeScene->drawBlockConnections(owner->item, true);
     QCOMPARE(host.schemeScene->connectionLines().size(), 1);
     host.stack.clear();
