@@ -40,8 +40,6 @@ SettingsList WControl::exchangeSettings(SettingsList list, QString *, QString *)
     return list;
 }
 
-QString WControl::getSomeText() { return hoverText(QString::number(value())); }
-
 void WControl::_setVal(int v) { sendSliderValue(this, v); }
 
 void WControl::requestForDial(uint instance)
@@ -50,11 +48,5 @@ void WControl::requestForDial(uint instance)
         emit answeredNewDial(value());
 }
 
-void WControl::setVal(QString, QVariant v) { setValue(v.toInt()); }
-void WControl::setMin(QString, QVariant v) { setMinimum(v.toInt()); }
-void WControl::setMax(QString, QVariant v) { setMaximum(v.toInt()); }
-void WControl::setStep(QString, QVariant v) { setSingleStep(v.toInt()); }
 void WControl::setInterval(QString, QVariant v) { setNotchTarget(v.toInt()); }
-void WControl::setPage(QString, QVariant v) { setPageStep(v.toInt()); }
 void WControl::setTicks(QString, QVariant v) { setNotchesVisible(v.toBool()); }
-void WControl::setTrack(QString, QVariant v) { setTracking(v.toBool()); }

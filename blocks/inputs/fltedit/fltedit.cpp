@@ -84,45 +84,10 @@ SettingsList WControl::exchangeSettings(SettingsList list, QString *, QString *)
 
 QString WControl::getSomeText() { return hoverText(QString::number(value(), 'g', 6)); }
 
-void WControl::keyPressEvent(QKeyEvent *event)
-{
-    if (takeEnterKey(this, event))
-        return;
-    event->ignore();
-    QDoubleSpinBox::keyPressEvent(event);
-}
-
-// Every focus-out ends editing, whether or not the text changed.
-void WControl::focusOutEvent(QFocusEvent *event)
-{
-    finishSeen = false;
-    QDoubleSpinBox::focusOutEvent(event);
-    if (!finishSeen)
-        _sendVal();
-}
-
-void WControl::_sendVal()
-{
-    finishSeen = true;
-    finishEditing(this);
-}
-
 void WControl::requestForDouble(uint instance)
 {
     if (addressed(instance))
         emit answeredNewDouble(value());
 }
 
-void WControl::setVal(QString, QVariant v) { setValue(v.toDouble()); }
-void WControl::setMin(QString, QVariant v) { setMinimum(v.toDouble()); }
-void WControl::setMax(QString, QVariant v) { setMaximum(v.toDouble()); }
-void WControl::setStep(QString, QVariant v) { setSingleStep(v.toDouble()); }
 void WControl::setPrec(QString, QVariant v) { setDecimals(int(qMin(v.toUInt(), 323u))); }
-void WControl::_setPrefix(QString, QVariant v) { setPrefix(v.toString()); }
-void WControl::_setSuffix(QString, QVariant v) { setSuffix(v.toString()); }
-
-void WControl::_outValue(QString, QVariant v)
-{
-    if (v.toBool())
-        emit outValue(pinName(), value());
-}

@@ -49,44 +49,8 @@ SettingsList WControl::exchangeSettings(SettingsList list, QString *, QString *)
 
 QString WControl::getSomeText() { return hoverText(QString::number(value())); }
 
-void WControl::keyPressEvent(QKeyEvent *event)
-{
-    if (takeEnterKey(this, event))
-        return;
-    event->ignore();
-    QSpinBox::keyPressEvent(event);
-}
-
-// Every focus-out ends editing, whether or not the text changed.
-void WControl::focusOutEvent(QFocusEvent *event)
-{
-    finishSeen = false;
-    QSpinBox::focusOutEvent(event);
-    if (!finishSeen)
-        _sendVal();
-}
-
-void WControl::_sendVal()
-{
-    finishSeen = true;
-    finishEditing(this);
-}
-
 void WControl::requestForInt(uint instance)
 {
     if (addressed(instance))
         emit answeredNewInt(value());
-}
-
-void WControl::setVal(QString, QVariant v) { setValue(v.toInt()); }
-void WControl::setMin(QString, QVariant v) { setMinimum(v.toInt()); }
-void WControl::setMax(QString, QVariant v) { setMaximum(v.toInt()); }
-void WControl::setStep(QString, QVariant v) { setSingleStep(v.toInt()); }
-void WControl::_setPrefix(QString, QVariant v) { setPrefix(v.toString()); }
-void WControl::_setSuffix(QString, QVariant v) { setSuffix(v.toString()); }
-
-void WControl::_outValue(QString, QVariant v)
-{
-    if (v.toBool())
-        emit outValue(pinName(), value());
 }

@@ -56,8 +56,6 @@ SettingsList WControl::exchangeSettings(SettingsList list, QString *, QString *)
     return list;
 }
 
-QString WControl::getSomeText() { return hoverText(QString::number(value())); }
-
 void WControl::_sendVal(int v) { sendSliderValue(this, v); }
 
 void WControl::requestForSlider(uint instance)
@@ -67,11 +65,5 @@ void WControl::requestForSlider(uint instance)
 }
 
 void WControl::setOrient(QString, QVariant v) { orient(v.toBool()); }
-void WControl::setVal(QString, QVariant v) { setValue(v.toInt()); }
-void WControl::setMin(QString, QVariant v) { setMinimum(v.toInt()); }
-void WControl::setMax(QString, QVariant v) { setMaximum(v.toInt()); }
-void WControl::setStep(QString, QVariant v) { setSingleStep(v.toInt()); }
 void WControl::setInterval(QString, QVariant v) { setTickInterval(v.toInt()); }
-void WControl::setPage(QString, QVariant v) { setPageStep(v.toInt()); }
 void WControl::setTicks(QString, QVariant v) { setTickPosition(TickPosition(v.toInt())); }
-void WControl::setTrack(QString, QVariant v) { setTracking(v.toBool()); }
