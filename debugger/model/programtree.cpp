@@ -393,3 +393,21 @@ BLOCKHEADER* firstBlockFrom(PARHEADER* parameter)
     }
     return nullptr;
 }
+
+const char* parameterHelp(PARHEADER* parameter, bool before)
+{
+    OperationCall* o = parameter->owner;
+    if (!o || isEndParameter(parameter) || o->kind == RY_KIND_ELEMENT || !o->operation || !o->operation->parameters)
+        return nullptr;
+    FUNCDESC* e = o->operation;
+    int k = ry_param_count_kind(e);
+    uint32_t i = uint32_t(parameter->index), m = e->minimum, n = ry_pardesc_count(e);
+    const PARDESC* d = nullptr;
+    if (k == 0 || k == 1 || k == 6)
+        d = i < n ? &e->parameters[i] : nullptr;
+    else if (k != 2)
+        d = i < m ? &e->parameters[i] : (m ? &e->parameters[m - 1] : nullptr);
+    if (!d)
+        return nullptr;
+    return before ? d->display_name : d->description;
+}

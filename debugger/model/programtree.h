@@ -191,6 +191,9 @@ void setVariableName(VALCELL* cell, const char* text);
 // until the next call.
 const char* constantText(VALCELL* cell);
 BLOCKHEADER* firstBlockFrom(PARHEADER* parameter);
+// The help text shown before (display name) or after (description) a
+// parameter, by the entry's count kind; null when there is none.
+const char* parameterHelp(PARHEADER* parameter, bool before);
 
 // Pool helpers shared by the model files.
 bool isConstantCell(const VALCELL* cell);

@@ -78,20 +78,7 @@ void RyTree::printOperation(OperationCall* operation)
 
 void RyTree::printComment(PARHEADER* parameter, bool before)
 {
-    OperationCall* o = parameter->owner;
-    if (isEndParameter(parameter) || o->kind == RY_KIND_ELEMENT || !o->operation)
-        return;
-    FUNCDESC* e = o->operation;
-    int k = ry_param_count_kind(e);
-    uint32_t i = uint32_t(parameter->index), m = e->minimum, n = ry_pardesc_count(e);
-    const PARDESC* d = nullptr;
-    if (k == 0 || k == 1 || k == 6)
-        d = i < n ? &e->parameters[i] : nullptr;
-    else if (k != 2)
-        d = i < m ? &e->parameters[i] : (m ? &e->parameters[m - 1] : nullptr);
-    if (!d || !e->parameters)
-        return;
-    const char* text = before ? d->display_name : d->description;
+    const char* text = parameterHelp(parameter, before);
     // an empty text would open a line comment, a backtick would end this one early
     if (!text || !*text || std::strchr(text, '`'))
         return;

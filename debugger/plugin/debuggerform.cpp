@@ -1,6 +1,7 @@
 #include "debuggerform.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QIcon>
 
 namespace {
@@ -161,6 +162,9 @@ void Ui_MainWindow::setupUi(QMainWindow* w)
                              action_step_out_2, action_stop_2});
     mainToolBar->addSeparator();
     mainToolBar->addAction(action_settings_2);
+    // without its pictures the tool bar names its actions
+    if (!QFile::exists(QStringLiteral(":/new/prefix1/icons/Open24.png")))
+        mainToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     retranslateUi(w);
 }
 

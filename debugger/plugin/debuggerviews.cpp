@@ -1,28 +1,12 @@
 #include "debuggerviews.h"
 
 #include <QDateTime>
-#include <QGraphicsScene>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
 #include "debuggersettings.h"
 #include "ry/engine.h"
 #include "ryerrortexts.h"
-
-Center::Center(QWidget* parent) : QGraphicsView(parent)
-{
-    setObjectName("Center");
-    setScene(new QGraphicsScene(this));
-    if (debuggerSettings) {
-        setTransform(debuggerSettings->scaleFactor);
-        setBackgroundBrush(debuggerSettings->emptyBackgroundColor);
-    }
-}
-
-void Center::clearScene()
-{
-    scene()->clear();
-}
 
 Dock5::Dock5(QWidget* parent) : QDockWidget(parent), edit(new QPlainTextEdit(this))
 {

@@ -1,19 +1,9 @@
-// The program view and the message dock, as far as the window's files need them.
+// The message dock, as far as the window's files need it.
 #pragma once
 
 #include <QDockWidget>
-#include <QGraphicsView>
 
 class QPlainTextEdit;
-
-// The drawn program.
-class Center : public QGraphicsView {
-    Q_OBJECT
-
-public:
-    explicit Center(QWidget* parent);
-    void clearScene();
-};
 
 // The message dock: engine output, program output and tree errors.
 class Dock5 : public QDockWidget {

@@ -6,11 +6,13 @@
 #include <QFile>
 #include <QMenu>
 #include <QMetaMethod>
+#include <QStatusBar>
 
 #include "debuggerform.h"
 #include "debuggerplugin.h"
 #include "debuggersettings.h"
 #include "debuggerviews.h"
+#include "programview.h"
 #include "extensionloader.h"
 #include "instancenames.h"
 #include "messages.h"
@@ -92,6 +94,12 @@ void MainWindow::connectActions()
     join(ui->action_start_2, &MainWindow::slStart);
     join(ui->action_stop, &MainWindow::slStop);
     join(ui->action_stop_2, &MainWindow::slStop);
+    join(ui->action_textZoomIn, &MainWindow::slScaleUp);
+    join(ui->action_TextZoomIn_2, &MainWindow::slScaleUp);
+    join(ui->action_textZoomOut, &MainWindow::slScaleDn);
+    join(ui->action_TextZoomOut_2, &MainWindow::slScaleDn);
+    join(ui->action_1_1, &MainWindow::slScale1);
+    join(ui->action_1_1_2, &MainWindow::slScale1);
 }
 
 void MainWindow::appendMessage(const QString& text)
@@ -129,6 +137,51 @@ void MainWindow::turnOn(QString program, bool on)
         slStop();
     else if (!running)
         slStartDebug();
+}
+
+void MainWindow::refreshView()
+{
+    waitClock.start();
+    center->leftIndent = debuggerSettings ? int(debuggerSettings->leftIndent) : 10;
+    unboundCount = center->buildProgram(ry_current_tree);
+    slWaitCursor(false);
+    startActionsEnabled(unboundCount == 0 && busySource.isEmpty());
+    if (unboundCount)
+        statusBar()->showMessage(tr("Не привязанных параметров: %1").arg(unboundCount));
+    else
+        statusBar()->clearMessage();
+}
+
+void MainWindow::slScaleUp()
+{
+    center->scaleUp();
+}
+
+void MainWindow::slScaleDn()
+{
+    center->scaleDown();
+}
+
+void MainWindow::slScale1()
+{
+    center->scaleOne();
+}
+
+void MainWindow::slWaitCursor(bool on)
+{
+    if (on && !waitCursorShown) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        waitCursorShown = true;
+    } else if (!on && waitCursorShown) {
+        QApplication::restoreOverrideCursor();
+        waitCursorShown = false;
+    }
+}
+
+void MainWindow::waitCursorTick()
+{
+    if (!waitCursorShown && waitClock.isValid() && waitClock.elapsed() > 200)
+        slWaitCursor(true);
 }
 
 void MainWindow::slStartDebug() {}

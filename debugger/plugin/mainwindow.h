@@ -3,6 +3,7 @@
 // through which the host and the program-running block drive it.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QFileSystemWatcher>
 #include <QMainWindow>
 #include <QMutex>
@@ -76,6 +77,14 @@ public slots:
     void saveLayout();
     void loadLayout();
 
+    // Rebuilds the drawing, counts the unbound parameters and enables the run actions when none is left.
+    void refreshView();
+    void slScaleUp();
+    void slScaleDn();
+    void slScale1();
+    void slWaitCursor(bool on);
+    void waitCursorTick();
+
     // Run commands: what a program run needs is added with the debug thread.
     void slStartDebug();
     void slStart();
@@ -114,4 +123,6 @@ private:
     QString busySource;
     dllLoading* extensionLoader = nullptr;
     QFileSystemWatcher watcher;
+    QElapsedTimer waitClock;
+    bool waitCursorShown = false;
 };

@@ -9,6 +9,7 @@
 #include "debuggerform.h"
 #include "debuggersettings.h"
 #include "debuggerviews.h"
+#include "programview.h"
 #include "mainwindow.h"
 #include "messages.h"
 #include "programtree.h"
@@ -42,6 +43,7 @@ bool MainWindow::slCreateFile()
         delete tree;
         dock5->showEngineErrors();
     }
+    refreshView();
     setWindowTitle(tr("Варникс: "));
     return true;
 }
@@ -107,6 +109,7 @@ bool MainWindow::loadProgram(const QString& path)
     }
     if (!tree->environmentReady())
         delete tree;
+    refreshView();
     enableSaveActions(true);
     setWindowTitle(tr("Варникс: ") + shown);
     emit IamBusy(busyName(), QString(), 0);
