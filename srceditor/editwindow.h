@@ -158,6 +158,8 @@ private:
     bool goToHistoryEntry(const PositionEntry &entry, int limit);
     // Saves the modified programs of the current project open in other tabs than the current one.
     void saveOtherProjectTabs();
+    // A project builds from at most 31 programs; a full one says so.
+    bool projectHasRoom();
     void createSharedHelpers(RySourceCode *code);
 
     bool tablesAnswered = false;

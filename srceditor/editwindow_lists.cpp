@@ -199,8 +199,10 @@ void EditWindow::saveProjectFile()
 
 void EditWindow::on_newProgButton_clicked()
 {
-    newEntryPending = true;
     QListWidget *list = listForSender(sender());
+    if (list == ui->currentProjectList && !projectHasRoom())
+        return;
+    newEntryPending = true;
     editListItem(findOrAddListItem(list, placeholder()));
 }
 
@@ -311,13 +313,19 @@ void EditWindow::on_addprjButton_clicked()
     QListWidgetItem *current = ui->programsList->currentItem();
     if (!current)
         return;
-    if (ui->currentProjectList->count() >= maxProjectPrograms) {
-        critical(this, tr("В проекте может быть не больше ") + QString::number(maxProjectPrograms) + tr(" программ."));
+    if (!projectHasRoom())
         return;
-    }
     ui->currentProjectList->addItem(current->text());
     saveProjectFile();
     curProgChanged(ui->programsList->currentRow());
+}
+
+bool EditWindow::projectHasRoom()
+{
+    if (ui->currentProjectList->count() < maxProjectPrograms)
+        return true;
+    critical(this, tr("В проекте может быть не больше ") + QString::number(maxProjectPrograms) + tr(" программ."));
+    return false;
 }
 
 void EditWindow::on_removeProgPrjButton_clicked()

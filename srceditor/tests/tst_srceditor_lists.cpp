@@ -166,6 +166,11 @@ void TstSrcEditorLists::projectHoldsAtMost31Programs()
     QCOMPARE(f.ui()->currentProjectList->count(), 31);
     QCOMPARE(f.boxes.size(), 1);
     QVERIFY(!f.readFile("big.ryp").contains("one.ry"));
+    f.ui()->currentProjectList->setCurrentRow(0);
+    QTest::mouseClick(f.ui()->newProgPrjButton, Qt::LeftButton);
+    QCOMPARE(f.boxes.size(), 2);
+    QCOMPARE(f.ui()->currentProjectList->count(), 31);
+    QVERIFY(!f.window->newEntryPending);
 }
 
 void TstSrcEditorLists::newProgramNamedInline_data()
