@@ -12,3 +12,5 @@ ctest --test-dir build --output-on-failure -j "$(nproc)"
 # The scheme and view file readers under the sanitizers with their fuzz target.
 ./host/tests/fuzz/run-fuzz.sh build/host-fuzz 20
 ./blocks/utility/udplink/tests/fuzz/run-fuzz.sh build/udp-fuzz 15
+# The hand-over of program values under ThreadSanitizer.
+./bridge/tests/run-tsan.sh build/handover-tsan

@@ -99,14 +99,6 @@ int receiveInput(int type, const char *sender, RyHandedValue value, int input)
 
 void bind(void **table)
 {
-    if (table) {
-        auto *own = reinterpret_cast<RyControlTable *>(table);
-        RY_SLOT_STORE(own->receive, &receiveInput);
-        RY_SLOT_STORE(own->stop_notify, &stopNotify);
-        RY_SLOT_STORE(own->handlers, static_cast<VALCELL **>(handlers));
-        if (ry_engine.interruptCallback)
-            *ry_engine.interruptCallback = interrupt;
-    }
     receivedValue.flags = 0;
     receivedValue.value.f = 0;
     senderName.flags = 0;
@@ -114,6 +106,15 @@ void bind(void **table)
     holdText("", nameBuffer, nameText);
     senderName.value.s = &nameText;
     senderName.type = typeByIndex(RY_HANDED_STR);
+    // Published last: the input thread may call the receive entry at once.
+    if (table) {
+        auto *own = reinterpret_cast<RyControlTable *>(table);
+        if (ry_engine.interruptCallback)
+            *ry_engine.interruptCallback = interrupt;
+        RY_SLOT_STORE(own->stop_notify, &stopNotify);
+        RY_SLOT_STORE(own->handlers, static_cast<VALCELL **>(handlers));
+        RY_SLOT_STORE(own->receive, &receiveInput);
+    }
 }
 
 } // namespace control
