@@ -8,6 +8,7 @@
 
 #include "connectableitem.h"
 #include "connectionregistry.h"
+#include "mainscene.h"
 #include "schemehost.h"
 #include "undocommands.h"
 
@@ -85,7 +86,9 @@ void CollectionScene::dropEvent(QGraphicsSceneDragDropEvent *event)
             continue;
         // The rows are parted first, as the block menu does, so that undoing
         // the move puts the block back before its connections return.
+        h->leavingShapes = h->schemeScene->shapesBeforeDrag();
         h->connectionRegistry()->disconnectInterface(d);
+        h->leavingShapes.clear();
         pushRecorded(h->undoStackPtr(), command);
         h->schemeChanged(true);
         // The settings copy stays until the scheme is saved, so that undo

@@ -154,6 +154,7 @@ void DragDropScene::endDrag(Qt::DropAction result)
                 item->setSelected(false);
             }
         }
+        dragReturned();
     }
     dragFromHere = false;
     if (schemeHost && schemeHost->schemeScene)

@@ -61,6 +61,8 @@ public:
     virtual void releaseItem(ConnectableItem *item) = 0;
     // Runs when a drag starts here, before any block leaves the scene.
     virtual void dragStarting() {}
+    // Runs when the blocks of a drag that was not dropped are back in place.
+    virtual void dragReturned() {}
 
     SchemeHost *host() const { return schemeHost; }
     const QList<DragRecord> &draggedItems() const { return dragList; }

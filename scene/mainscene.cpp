@@ -60,6 +60,9 @@ void MainScene::releaseItem(ConnectableItem *item)
 
 void MainScene::dragStarting() { shapesAtDrag = handShapedLines(); }
 
+// A drag that was not dropped loses nothing: shaped lines keep their course.
+void MainScene::dragReturned() { restoreHandShapes(shapesAtDrag); }
+
 // The dots of one tile of grid points are kept per step and drawn translated,
 // so a repaint at any zoom only walks the tiles of the exposed rectangle.
 void MainScene::drawBackground(QPainter *painter, const QRectF &rect)

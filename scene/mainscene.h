@@ -19,6 +19,7 @@ public:
 
     void releaseItem(ConnectableItem *item) override;
     void dragStarting() override;
+    void dragReturned() override;
     void placeItem(ConnectableItem *item);
     QList<ConnectableItem *> collidingItems(ConnectableItem *item);
     void restoreItem(ConnectableItem *item, QPointF position);

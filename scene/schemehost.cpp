@@ -8,6 +8,7 @@
 #include "collectionscene.h"
 #include "connectableitem.h"
 #include "connectionline.h"
+#include "connectionplug.h"
 #include "connectionregistry.h"
 #include "ioselector.h"
 #include "mainscene.h"
@@ -27,7 +28,15 @@ bool SchemeHost::connectUndoable(SEGINTERFACES *sender, const SOCKETINFO *signal
 bool SchemeHost::disconnectUndoable(SEGINTERFACES *sender, const SOCKETINFO *signal, SEGINTERFACES *receiver,
                                     const SOCKETINFO *slot)
 {
-    pushCommand(new undoDisconnect(this, sender, signal, receiver, slot));
+    auto *command = new undoDisconnect(this, sender, signal, receiver, slot);
+    if (schemeScene)
+        for (const LineShape &s : schemeScene->handShapedLines() + leavingShapes)
+            if (s.sender == sender && s.receiver == receiver && s.senderPlug->row() == signal &&
+                s.receiverPlug->row() == slot) {
+                command->shapes = {s};
+                break;
+            }
+    pushCommand(command);
     return connectionRegistry()->disconnectSockets(sender, signal, receiver, slot);
 }
 
@@ -122,12 +131,14 @@ void SchemeHost::moveFromSchemeToCollection(ConnectableItem *item, bool undoable
 {
     undoMoveFromSchemeToCollection *command =
         undoable ? new undoMoveFromSchemeToCollection(this, item, item->scenePos()) : nullptr;
+    leavingShapes = schemeScene->handShapedLines();
     if (item->scene() == schemeScene)
         schemeScene->releaseItem(item);
     collectionScene->addItemAt(item, QPointF(0, 0));
     item->putIntoCollection(currentGroupName());
     collectionScene->arrangeItems();
     connectionRegistry()->disconnectInterface(item->descriptor());
+    leavingShapes.clear();
     if (command)
         pushCommand(command);
     if (qstrcmp(item->descriptor()->segname, "panelboard") == 0)

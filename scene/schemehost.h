@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTransform>
 
+#include "connectionline.h"
 #include "plugincontract.h"
 
 class CollectionScene;
@@ -80,6 +81,9 @@ public:
     MainScene *schemeScene = nullptr;
     CollectionScene *collectionScene = nullptr;
     undoData *pendingUndo = nullptr;
+    // While a block leaving the scheme has its rows parted: its hand-shaped
+    // lines as they ran, so that undoing a parting brings the shape back.
+    QList<LineShape> leavingShapes;
 
 private:
     void pushCommand(undoData *command);

@@ -194,8 +194,10 @@ void undoConnect::join()
     registry->connectSockets(sender, signalSocket, receiver, slotSocket);
     ConnectableItem *from = MainScene::blockOf(sender);
     ConnectableItem *to = MainScene::blockOf(receiver);
-    if (from && to)
+    if (from && to) {
         window->schemeScene->connectPlugs(sender, receiver, from->plugOf(signalSocket), to->plugOf(slotSocket));
+        window->schemeScene->restoreHandShapes(shapes);
+    }
 }
 
 void undoConnect::part()

@@ -105,6 +105,8 @@ public:
     const SOCKETINFO *slotSocket;
     ConnectionRegistry *registry;
     bool joins;
+    // The line's shape when it was shaped by hand: a join puts it back.
+    QList<LineShape> shapes;
 };
 
 class undoDisconnect : public undoConnect {

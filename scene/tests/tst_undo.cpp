@@ -22,6 +22,8 @@ private slots:
     void panelTakesItsWidgetsAlong();
     void ownedInterfaceRows();
     void movedOwnerKeepsOwnedRowLines();
+    void shapedLineComesBack_data();
+    void shapedLineComesBack();
 };
 
 // Everything an undo must bring back, as text.
@@ -406,6 +408,60 @@ void UndoTest::movedOwnerKeepsOwnedRowLines()
     QCOMPARE(owner->item->pos(), QPointF(100, 500));
     QCOMPARE(host.schemeScene->connectionLines().size(), 1);
     QVERIFY(!host.anyLineCrossesABlock());
+}
+
+void UndoTest::shapedLineComesBack_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::newRow("line parted") << "part";
+    QTest::newRow("block to the collection by its menu") << "menu";
+    QTest::newRow("block dragged to the collection") << "drag";
+    QTest::newRow("drag not dropped") << "cancel";
+}
+
+// A line shaped by hand comes back along its corners when the step that took
+// it is undone, and after a drag that was not dropped.
+void UndoTest::shapedLineComesBack()
+{
+    QFETCH(QString, step);
+    TestHost host;
+    auto [a, b] = host.twoBlocks(QPointF(200, 100), QPointF(600, 400));
+    ConnectionLine *line = host.joinAndDraw(a, "out1", b, "in1");
+    QVERIFY(line);
+    ConnectionSegment *segment = middleSegment(line);
+    QVERIFY(segment);
+    const QPointF grab = segment->segmentLine().center();
+    host.dragSegment(segment, grab, grab - QPointF(60, 0));
+    line = host.schemeScene->findLine(a->row("out1"), b->row("in1"));
+    QVERIFY(line && line->edited);
+    const QString shaped = snapshot(host);
+    const int before = host.stack.index();
+
+    if (step == "part") {
+        b->item->setMenuLine(&a->descriptor, a->row("out1"), &b->descriptor, b->row("in1"));
+        b->item->disconnectLine();
+    } else if (step == "menu") {
+        QMetaObject::invokeMethod(b->item, "moveToCollection");
+    } else if (step == "drag") {
+        QVERIFY(host.dragAndDrop(b, QPointF(5, 5), host.collectionScene, QPointF(10, 10)));
+    } else {
+        b->item->setSelected(true);
+        std::unique_ptr<QMimeData> data(host.schemeScene->beginDrag(b->item, QPointF(5, 5)));
+        host.schemeScene->endDrag(Qt::IgnoreAction);
+        QCOMPARE(snapshot(host), shaped);
+        return;
+    }
+    QVERIFY(host.schemeScene->connectionLines().isEmpty());
+    const int after = host.stack.index();
+    while (host.stack.index() > before)
+        host.stack.undo();
+    QCOMPARE(snapshot(host), shaped);
+    while (host.stack.index() < after)
+        host.stack.redo();
+    QVERIFY(host.schemeScene->connectionLines().isEmpty());
+    while (host.stack.index() > before)
+        host.stack.undo();
+    QCOMPARE(snapshot(host), shaped);
 }
 
 QTEST_MAIN(UndoTest)
