@@ -134,41 +134,151 @@ struct OperationCount {
     }
 }
 
-// The executor of ordinary runs: nothing but what every operation needs.
-void execute_plain(VALCELL* block)
+// A held built-in that is created and no array is freed as its destroy slot
+// would; anything else through ry_delete_variable.
+inline int delete_cell(VALCELL* cell)
 {
-    check_stack();
-    uintptr_t* head = block->value.code;
-    if (!head)
-        return;  // a block variable whose declaration has not run yet holds no code
-    if (block->type != ry_type(RY_T_BLOCK)) [[unlikely]]
-        not_a_block();
-    OperationCount counted;
-    auto* record = reinterpret_cast<OPERHEADER*>(head + 1);
-    while (!is_end(record)) {
-        between_operations();
-        // operations never rewrite the record's own words: its successor is
-        // known before the call
-        OPERHEADER* next = next_record(record);
-        if (RyOperation function = record->function) {
-            ++counted.n;
-            if (!function(record->reference, ry_record_parameters(record), uint32_t(record->count))) [[unlikely]]
-                operation_failed(record);
+    if (ry_is_held_builtin(cell->type) && !(cell->flags & (RY_CELL_FREE | RY_CELL_ARRAY))) {
+        cell->flags |= RY_CELL_FREE;
+        return 1;
+    }
+    return ry_delete_variable(cell);
+}
+
+// From the given temporary on (then the named variables), printing what the
+// verbose trace asks for.
+template <bool Verbose>
+[[gnu::noinline]] int delete_from(VALCELL* cell, VALCELL* end, void** variables, uint32_t n)
+{
+    for (; cell < end; ++cell) {
+        if (Verbose)
+            ry_print("--deleting temporary variable");
+        if (!delete_cell(cell))
+            return 0;
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+        if (Verbose)
+            ry_print("--deleting named variable");
+        if (!delete_cell(static_cast<VALCELL*>(variables[i])))
+            return 0;
+    }
+    return 1;
+}
+
+[[gnu::noinline]] int create_from(VALCELL* cell, VALCELL* end)
+{
+    for (; cell < end; ++cell) {
+        if (!(cell->flags & RY_CELL_FREE) || !cell->type)
+            continue;
+        if (ry_is_held_builtin(cell->type)) {  // what their create slot does
+            cell->value.f = 0;
+        } else {
+            VALCELL* c = cell;
+            if (!cell->type->create(nullptr, &c, 1))
+                return 0;
         }
-        record = next;
-        if (ry_state.break_flag || ry_state.continue_flag) [[unlikely]] {
-            leave_early(head);
-            return;
-        }
-        if (ry_state.stop_flag.load(std::memory_order_relaxed)) [[unlikely]]
-            process_stop();
+        cell->flags &= uint8_t(~(RY_CELL_FREE | RY_CELL_ARRAY));
+    }
+    return 1;
+}
+
+[[gnu::noinline]] int create_traced(VALCELL* cell, VALCELL* end)
+{
+    ry_print("\n---initializing temporary variables group\n");
+    return create_from(cell, end);
+}
+
+// Both run once per block entry: the loops handle held built-ins in place
+// and hand anything else to the out-of-line helpers above. The executor
+// calls them directly for the records that open and close a block.
+[[gnu::always_inline]] inline int create_temporaries(void* reference, uint32_t count)
+{
+    auto* cell = static_cast<VALCELL*>(reference);
+    VALCELL* end = cell + (count >> 16);
+    if (ry_state.trace_verbose) [[unlikely]]
+        return create_traced(cell, end);
+    const TYPDESC* first_held = ry_type(RY_T_BOOL);
+    const TYPDESC* last_held = ry_type(RY_T_FLOAT);
+    for (; cell < end; ++cell) {
+        if (!(cell->flags & RY_CELL_FREE) || !cell->type)
+            continue;
+        if (cell->type < first_held || cell->type > last_held)
+            return create_from(cell, end);
+        cell->value.f = 0;
+        cell->flags &= uint8_t(~(RY_CELL_FREE | RY_CELL_ARRAY));
+    }
+    return 1;
+}
+
+[[gnu::always_inline]] inline int delete_temporaries(void* reference, void** parameters, uint32_t count)
+{
+    auto* cell = static_cast<VALCELL*>(reference);
+    VALCELL* end = cell + (count >> 16);
+    uint32_t n = count & RY_COUNT_MASK;
+    if (ry_state.trace_verbose) [[unlikely]]
+        return delete_from<true>(cell, end, parameters, n);
+    const TYPDESC* first_held = ry_type(RY_T_BOOL);
+    const TYPDESC* last_held = ry_type(RY_T_FLOAT);
+    auto held_in_use = [&](const VALCELL* c) {
+        return c->type >= first_held && c->type <= last_held && !(c->flags & (RY_CELL_FREE | RY_CELL_ARRAY));
+    };
+    for (; cell < end; ++cell) {
+        if (!held_in_use(cell))
+            return delete_from<false>(cell, end, parameters, n);
+        cell->flags |= RY_CELL_FREE;
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+        auto* variable = static_cast<VALCELL*>(parameters[i]);
+        if (!held_in_use(variable))
+            return delete_from<false>(end, end, parameters + i, n - i);
+        variable->flags |= RY_CELL_FREE;
+    }
+    return 1;
+}
+
+// After each operation: false when a break or continue leaves the block
+// (its finaliser has run then); a stop is processed here.
+[[gnu::always_inline]] inline bool block_goes_on(const uintptr_t* head)
+{
+    if (ry_state.break_flag || ry_state.continue_flag) [[unlikely]] {
+        leave_early(head);
+        return false;
+    }
+    if (ry_state.stop_flag.load(std::memory_order_relaxed)) [[unlikely]]
+        process_stop();
+    return true;
+}
+
+[[gnu::always_inline]] inline void run_record(OPERHEADER* record, uint64_t& counted)
+{
+    if (RyOperation function = record->function) {
+        ++counted;
+        if (!function(record->reference, ry_record_parameters(record), uint32_t(record->count))) [[unlikely]]
+            operation_failed(record);
     }
 }
 
-enum class Mode { traced, hook };
+// The debugger's hook before an operation (never before the internal
+// conversion and temporaries records); a stop asked for meanwhile is
+// processed before the operation runs.
+[[gnu::noinline]] void hook_operation(OPERHEADER* record)
+{
+    RyOperation function = record->function;
+    if (!function || function == ry_convert || function == ry_init_temporaries || function == ry_delete_temporaries)
+        return;
+    ry_state.operation_hook(record);
+    if (ry_state.stop_flag.load())
+        process_stop();
+}
 
-template <Mode M>
-void execute(VALCELL* block)
+// The executor of ordinary runs: nothing but what every operation needs (and
+// in the debugger build a test for an attached hook). The compiler opens a
+// block with the record creating its temporaries and closes it with the
+// finaliser deleting them: those two are called directly, and are never
+// hooked. Operations never rewrite the words of their own record, so each
+// record's successor is known before the call.
+template <bool Hooked>
+void execute_fast(VALCELL* block)
 {
     check_stack();
     uintptr_t* head = block->value.code;
@@ -178,7 +288,62 @@ void execute(VALCELL* block)
         not_a_block();
     OperationCount counted;
     auto* record = reinterpret_cast<OPERHEADER*>(head + 1);
-    const bool tracing = M == Mode::traced && ry_state.trace_on;
+    if (is_end(record))
+        return;
+    OPERHEADER* next = next_record(record);
+    if (record->function == ry_init_temporaries) {
+        between_operations();
+        ++counted.n;
+        if (!create_temporaries(record->reference, uint32_t(record->count))) [[unlikely]]
+            operation_failed(record);
+        if (!block_goes_on(head))
+            return;
+        record = next;
+        if (is_end(record))
+            return;
+        next = next_record(record);
+    }
+    while (!is_end(next)) {
+        between_operations();
+        if constexpr (Hooked) {
+            if (ry_state.operation_hook) [[unlikely]]
+                hook_operation(record);
+        }
+        run_record(record, counted.n);
+        if (!block_goes_on(head))
+            return;
+        record = next;
+        next = next_record(record);
+    }
+    between_operations();
+    if (record->function == ry_delete_temporaries) {
+        ++counted.n;
+        if (!delete_temporaries(record->reference, ry_record_parameters(record), uint32_t(record->count))) [[unlikely]]
+            operation_failed(record);
+    } else {
+        if constexpr (Hooked) {
+            if (ry_state.operation_hook) [[unlikely]]
+                hook_operation(record);
+        }
+        run_record(record, counted.n);
+    }
+    block_goes_on(head);
+}
+
+#ifndef RY_DEBUGGER_BUILD
+// The traced executor: the trace hook around every operation while the
+// trace is on at block entry.
+void execute_traced(VALCELL* block)
+{
+    check_stack();
+    uintptr_t* head = block->value.code;
+    if (!head)
+        return;  // a block variable whose declaration has not run yet holds no code
+    if (block->type != ry_type(RY_T_BLOCK)) [[unlikely]]
+        not_a_block();
+    OperationCount counted;
+    auto* record = reinterpret_cast<OPERHEADER*>(head + 1);
+    const bool tracing = ry_state.trace_on;
     bool first = true;
     while (!is_end(record)) {
         between_operations();
@@ -188,14 +353,6 @@ void execute(VALCELL* block)
         int index = -1;
         if (function)
             ++counted.n;
-        if constexpr (M == Mode::hook) {
-            if (function && ry_state.operation_hook && function != ry_convert && function != ry_init_temporaries &&
-                function != ry_delete_temporaries) {
-                ry_state.operation_hook(record);
-                if (ry_state.stop_flag.load())
-                    process_stop();
-            }
-        }
         if (tracing) {
             index = ry_trace_index(function);
             if (function && ry_state.trace_hook)
@@ -209,28 +366,25 @@ void execute(VALCELL* block)
                                 parameters, count);
         first = false;
         record = next_record(record);
-        if (ry_state.break_flag || ry_state.continue_flag) {
-            leave_early(head);
+        if (!block_goes_on(head))
             return;
-        }
-        if (ry_state.stop_flag.load())
-            process_stop();
     }
 }
+#endif
 
 } // namespace
 
 void ry_run_block_plain(VALCELL* block)
 {
-    execute_plain(block);
+    execute_fast<false>(block);
 }
 
 void ry_run_block(VALCELL* block)
 {
 #ifdef RY_DEBUGGER_BUILD
-    execute<Mode::hook>(block);
+    execute_fast<true>(block);
 #else
-    execute<Mode::traced>(block);
+    execute_traced(block);
 #endif
 }
 
@@ -345,109 +499,14 @@ int ry_array_element(void* reference, void** parameters, uint32_t)
     return 1;
 }
 
-namespace {
-
-// A held built-in that is created and no array is freed as its destroy slot
-// would; anything else through ry_delete_variable.
-inline int delete_cell(VALCELL* cell)
-{
-    if (ry_is_held_builtin(cell->type) && !(cell->flags & (RY_CELL_FREE | RY_CELL_ARRAY))) {
-        cell->flags |= RY_CELL_FREE;
-        return 1;
-    }
-    return ry_delete_variable(cell);
-}
-
-// From the given temporary on (then the named variables), printing what the
-// verbose trace asks for.
-template <bool Verbose>
-[[gnu::noinline]] int delete_from(VALCELL* cell, VALCELL* end, void** variables, uint32_t n)
-{
-    for (; cell < end; ++cell) {
-        if (Verbose)
-            ry_print("--deleting temporary variable");
-        if (!delete_cell(cell))
-            return 0;
-    }
-    for (uint32_t i = 0; i < n; ++i) {
-        if (Verbose)
-            ry_print("--deleting named variable");
-        if (!delete_cell(static_cast<VALCELL*>(variables[i])))
-            return 0;
-    }
-    return 1;
-}
-
-[[gnu::noinline]] int create_from(VALCELL* cell, VALCELL* end)
-{
-    for (; cell < end; ++cell) {
-        if (!(cell->flags & RY_CELL_FREE) || !cell->type)
-            continue;
-        if (ry_is_held_builtin(cell->type)) {  // what their create slot does
-            cell->value.f = 0;
-        } else {
-            VALCELL* c = cell;
-            if (!cell->type->create(nullptr, &c, 1))
-                return 0;
-        }
-        cell->flags &= uint8_t(~(RY_CELL_FREE | RY_CELL_ARRAY));
-    }
-    return 1;
-}
-
-[[gnu::noinline]] int create_traced(VALCELL* cell, VALCELL* end)
-{
-    ry_print("\n---initializing temporary variables group\n");
-    return create_from(cell, end);
-}
-
-} // namespace
-
-// Both run once per block entry: the loops handle held built-ins in place
-// and hand anything else to the out-of-line helpers above.
 int ry_init_temporaries(void* reference, void**, uint32_t count)
 {
-    auto* cell = static_cast<VALCELL*>(reference);
-    VALCELL* end = cell + (count >> 16);
-    if (ry_state.trace_verbose) [[unlikely]]
-        return create_traced(cell, end);
-    const TYPDESC* first_held = ry_type(RY_T_BOOL);
-    const TYPDESC* last_held = ry_type(RY_T_FLOAT);
-    for (; cell < end; ++cell) {
-        if (!(cell->flags & RY_CELL_FREE) || !cell->type)
-            continue;
-        if (cell->type < first_held || cell->type > last_held)
-            return create_from(cell, end);
-        cell->value.f = 0;
-        cell->flags &= uint8_t(~(RY_CELL_FREE | RY_CELL_ARRAY));
-    }
-    return 1;
+    return create_temporaries(reference, count);
 }
 
 int ry_delete_temporaries(void* reference, void** parameters, uint32_t count)
 {
-    auto* cell = static_cast<VALCELL*>(reference);
-    VALCELL* end = cell + (count >> 16);
-    uint32_t n = count & RY_COUNT_MASK;
-    if (ry_state.trace_verbose) [[unlikely]]
-        return delete_from<true>(cell, end, parameters, n);
-    const TYPDESC* first_held = ry_type(RY_T_BOOL);
-    const TYPDESC* last_held = ry_type(RY_T_FLOAT);
-    auto held_in_use = [&](const VALCELL* c) {
-        return c->type >= first_held && c->type <= last_held && !(c->flags & (RY_CELL_FREE | RY_CELL_ARRAY));
-    };
-    for (; cell < end; ++cell) {
-        if (!held_in_use(cell))
-            return delete_from<false>(cell, end, parameters, n);
-        cell->flags |= RY_CELL_FREE;
-    }
-    for (uint32_t i = 0; i < n; ++i) {
-        auto* variable = static_cast<VALCELL*>(parameters[i]);
-        if (!held_in_use(variable))
-            return delete_from<false>(end, end, parameters + i, n - i);
-        variable->flags |= RY_CELL_FREE;
-    }
-    return 1;
+    return delete_temporaries(reference, parameters, count);
 }
 
 const RyOperation ry_internal_operations[4] = {ry_convert, ry_delete_temporaries, ry_array_element,

@@ -254,7 +254,11 @@ int ry_declare_variables(void*, void** parameters, uint32_t count, TYPDESC* type
             auto* target = i ? static_cast<VALCELL*>(parameters[i - 1]) : nullptr;
             if (!target || target == RY_MARKER_PTR || (target->flags & RY_CELL_ARRAY) || !type->assign)
                 return ry_state.error_code = 14, 0;
-            if (!type->assign(target, cell, 1))
+            if (type == ry_type(RY_T_FLOAT))  // what the assign slots of held built-ins do
+                target->value.f = cell->value.f;
+            else if (ry_is_held_builtin(type))
+                target->value.u = cell->value.u;
+            else if (!type->assign(target, cell, 1))
                 return 0;
             continue;
         }
