@@ -203,7 +203,7 @@ void MainScene::ensureLineEnd(QPointF point)
     // edge scrolls once instead of running the view away.
     QGraphicsView *view = views().first();
     const QPoint inView = view->mapFromScene(point);
-    if (inView == lineEndInView)
+    if ((inView - lineEndInView).manhattanLength() <= 1) // rounding of a scaled view
         return;
     view->ensureVisible(QRectF(point.x(), point.y(), 1, 1), 50, 50);
     lineEndInView = inView;

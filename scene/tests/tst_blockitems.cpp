@@ -537,6 +537,7 @@ void BlockItemsTest::plugDragHeldNearViewEdge_data()
     QTest::addColumn<double>("zoom");
     QTest::newRow("1:1") << 1.0;
     QTest::newRow("1.33") << 1.33;
+    QTest::newRow("0.37, as a whole scheme shown") << 0.37;
 }
 
 // A plug drag whose pointer holds still near the view's edge scrolls the view
