@@ -87,8 +87,10 @@ inline bool is_end(const OPERHEADER* r)
 
 inline void between_operations()
 {
-    // the usual case: nothing installed, nothing posted
-    if (ry_state.interrupt_callback || ry_state.pending_block.load(std::memory_order_acquire)) [[unlikely]]
+    // the usual case: nothing installed, nothing posted (one test for both)
+    auto installed = reinterpret_cast<uintptr_t>(ry_state.interrupt_callback);
+    auto posted = reinterpret_cast<uintptr_t>(ry_state.pending_block.load(std::memory_order_acquire));
+    if (installed | posted) [[unlikely]]
         run_interrupts();
 }
 
@@ -240,12 +242,15 @@ template <bool Verbose>
 // (its finaliser has run then); a stop is processed here.
 [[gnu::always_inline]] inline bool block_goes_on(const uintptr_t* head)
 {
-    if (ry_state.break_flag || ry_state.continue_flag) [[unlikely]] {
-        leave_early(head);
-        return false;
-    }
-    if (ry_state.stop_flag.load(std::memory_order_relaxed)) [[unlikely]]
+    // one test for the usual case: no break, no continue, no stop
+    if (unsigned(ry_state.break_flag | ry_state.continue_flag | ry_state.stop_flag.load(std::memory_order_relaxed)))
+        [[unlikely]] {
+        if (ry_state.break_flag || ry_state.continue_flag) {
+            leave_early(head);
+            return false;
+        }
         process_stop();
+    }
     return true;
 }
 
