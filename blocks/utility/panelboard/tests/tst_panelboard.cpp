@@ -248,6 +248,45 @@ private slots:
         QCOMPARE(a->pos(), QPoint(40, 60));
     }
 
+    // Out of a group box onto the panel: undo puts the widget back into the box
+    // at its old place, redo takes it out again; its settings follow each time.
+    void moveOutOfAGroupBoxUndone()
+    {
+        LoadedBlock boxes(QStringLiteral("pgroupbox"));
+        QVERIFY(boxes.load());
+        auto *box = qobject_cast<QWidget *>(boxes.objects.first());
+        exchange(box, {});
+        QVERIFY(joinRow(box, "sendMyWidget(QWidget*)", p(), SLOT(getWidget(QWidget*))));
+        QVERIFY(joinRow(box, "setIntegrator(Integrator*)", p(), SIGNAL(sendMe(Integrator*))));
+        QVERIFY(QMetaObject::invokeMethod(box, "onDialog"));
+        QVERIFY(QMetaObject::invokeMethod(a, "onDialog"));
+        box->setGeometry(100, 40, 200, 150);
+        SettingsList inBox;
+        setStored(inBox, "parentID", 0);
+        setStored(inBox, "Geometry", QRect(20, 40, 30, 20));
+        exchange(a, inBox);
+        QCOMPARE(a->parentWidget(), box);
+        Receiver settings;
+        QObject::connect(a, SIGNAL(changeVariant(QString,QVariant,bool,bool)), &settings,
+                         SLOT(changeVariant(QString,QVariant,bool,bool)));
+        panel->setEditMode(true);
+        drag(a, QPoint(250, 0));
+        QCOMPARE(a->parentWidget(), panel->window());
+        const QPoint out = a->pos();
+        settings.clear();
+
+        QVERIFY(panel->undo());
+        QCOMPARE(a->parentWidget(), box);
+        QCOMPARE(a->pos(), QPoint(20, 40));
+        QVERIFY(a->isVisible());
+        QCOMPARE(settings.take().last().args, (QVariantList{"parentID", 0, false, true}));
+        QVERIFY(panel->redo());
+        QCOMPARE(a->parentWidget(), panel->window());
+        QCOMPARE(a->pos(), out);
+        QCOMPARE(settings.take().last().args, (QVariantList{"parentID", -1, false, true}));
+        QVERIFY(QMetaObject::invokeMethod(box, "offDialog"));
+    }
+
     void pins()
     {
         QMainWindow *w = panel->window();
