@@ -46,7 +46,7 @@ void set_stack_guard()
         ry_raise_error(53);
 }
 
-inline void check_stack()
+[[gnu::always_inline]] inline void check_stack()
 {
     auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
     if (here < ry_state.stack_limit) [[unlikely]]
@@ -238,6 +238,18 @@ template <bool Verbose>
     return 1;
 }
 
+// A block's head word as it is entered, or null for a block variable whose
+// declaration has not run yet (it holds no code); inlined so that the stack
+// guard sees the executor's own frame.
+[[gnu::always_inline]] inline uintptr_t* entered_code(VALCELL* block)
+{
+    check_stack();
+    uintptr_t* head = block->value.code;
+    if (head && block->type != ry_type(RY_T_BLOCK)) [[unlikely]]
+        not_a_block();
+    return head;
+}
+
 // After each operation: false when a break or continue leaves the block
 // (its finaliser has run then); a stop is processed here.
 [[gnu::always_inline]] inline bool block_goes_on(const uintptr_t* head)
@@ -285,12 +297,9 @@ template <bool Verbose>
 template <bool Hooked>
 void execute_fast(VALCELL* block)
 {
-    check_stack();
-    uintptr_t* head = block->value.code;
+    uintptr_t* head = entered_code(block);
     if (!head)
-        return;  // a block variable whose declaration has not run yet holds no code
-    if (block->type != ry_type(RY_T_BLOCK)) [[unlikely]]
-        not_a_block();
+        return;
     OperationCount counted;
     auto* record = reinterpret_cast<OPERHEADER*>(head + 1);
     if (is_end(record))
@@ -340,12 +349,9 @@ void execute_fast(VALCELL* block)
 // trace is on at block entry.
 void execute_traced(VALCELL* block)
 {
-    check_stack();
-    uintptr_t* head = block->value.code;
+    uintptr_t* head = entered_code(block);
     if (!head)
-        return;  // a block variable whose declaration has not run yet holds no code
-    if (block->type != ry_type(RY_T_BLOCK)) [[unlikely]]
-        not_a_block();
+        return;
     OperationCount counted;
     auto* record = reinterpret_cast<OPERHEADER*>(head + 1);
     const bool tracing = ry_state.trace_on;

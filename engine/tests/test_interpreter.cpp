@@ -53,6 +53,22 @@ void test_runtime_error()
     CHECK_STR(output, "");
 }
 
+// int n; loop { add n 1; };
+void assemble_endless_loop()
+{
+    CHECK(reset());
+    VALCELL* m = main_block();
+    VALCELL* body = block();
+    VALCELL* n = variable(RY_T_INT, "n");
+    begin(m);
+    op("int", nullptr, {n});
+    op("loop", nullptr, {body});
+    end({n});
+    begin(body);
+    op("add", nullptr, {n, I("1")});
+    end();
+}
+
 void test_stop_and_onstop()
 {
     SECTION("stop");
@@ -74,17 +90,7 @@ void test_stop_and_onstop()
     CHECK_STR(output, "bye\n");
 
     // A stop raised from outside is seen after the next operation.
-    CHECK(reset());
-    m = main_block();
-    VALCELL* body = block();
-    VALCELL* n = variable(RY_T_INT, "n");
-    begin(m);
-    op("int", nullptr, {n});
-    op("loop", nullptr, {body});
-    end({n});
-    begin(body);
-    op("add", nullptr, {n, I("1")});
-    end();
+    assemble_endless_loop();
     static int calls;
     calls = 0;
     ry_state.interrupt_callback = [](int) {
@@ -102,17 +108,7 @@ void test_stop_and_onstop()
 void test_stop_is_prompt()
 {
     SECTION("stop from another thread");
-    CHECK(reset());
-    VALCELL* m = main_block();
-    VALCELL* body = block();
-    VALCELL* n = variable(RY_T_INT, "n");
-    begin(m);
-    op("int", nullptr, {n});
-    op("loop", nullptr, {body});
-    end({n});
-    begin(body);
-    op("add", nullptr, {n, I("1")});
-    end();
+    assemble_endless_loop();
     static std::atomic<bool> running;
     running = false;
     ry_state.interrupt_callback = [](int) { running = true; };
