@@ -40,10 +40,9 @@ SettingsList WControl::exchangeSettings(SettingsList list, QString *, QString *)
                                     wtr(".Начальное состояние \"нажато\""), 0, 0, wtr(latchingOnly))
                            .toBool();
     design.exchangeCommonSettings(list);
-    const QString caption = captionText(moduleDescriptor.caption);
-    releasedCaption = list.declare(QStringLiteral("text"), caption, Setting::String, wtr(".Надпись")).toString();
-    latchedCaption = list.declare(QStringLiteral("texton"), caption, Setting::String, wtr(".Надпись на нажатой"), 0, 0,
-                                  wtr(latchingOnly))
+    releasedCaption = declareText(list, moduleDescriptor.caption);
+    latchedCaption = list.declare(QStringLiteral("texton"), captionText(moduleDescriptor.caption), Setting::String,
+                                  wtr(".Надпись на нажатой"), 0, 0, wtr(latchingOnly))
                          .toString();
     if (isCheckable()) {
         saveState = declareSaveState(list, saveStateHelp);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "displaytest.h"
+#include "rowtexts.h"
 
 namespace {
 
@@ -33,11 +34,12 @@ const Family family[] = {
     {"panellcdflt", "QLCDNumber", "LCD-вещественное", 7, {100, 40}, false, true},
 };
 
-QString text(const char *s) { return s ? QString::fromUtf8(s) : QStringLiteral("-"); }
+using rowtexts::text;
+
+// The row with its connection type and flags.
 QString rowText(const SOCKETINFO &r)
 {
-    return text(r.caption) + "|" + text(r.key) + "|" + text(r.signature) + "|" + QString::number(r.paired) + "|"
-           + QString::number(r.connectionType) + "|" + QString::number(r.flags);
+    return rowtexts::rowText(r) + "|" + QString::number(r.connectionType) + "|" + QString::number(r.flags);
 }
 
 } // namespace

@@ -3,30 +3,12 @@
 // control blocks reach the same names, so every text must stay exact.
 
 #include "displaytest.h"
+#include "rowtexts.h"
+
+using namespace rowtexts;
 
 class DisplayRows : public QObject {
     Q_OBJECT
-
-    // "caption|key|signature|paired"; "-" for no caption or key.
-    static QStringList head()
-    {
-        return {"-|WidgetPointerForIntegrator|2sendMyWidget(QWidget*)|1", "-|-|1setIntegrator(Integrator*)|0",
-                "-|editSetting(QString,QString)|2editSetting(QString,QString)|0"};
-    }
-    static QStringList request(const QString &request, const QString &answer)
-    {
-        return {"-|" + request + "(unsigned int)|1" + request + "(unsigned int)|1", "-|-|2" + answer + "|0"};
-    }
-    static QString drawn(const QString &caption, const QString &signature)
-    {
-        return caption + "|QString,QVariant|" + signature + "(QString,QVariant)|0";
-    }
-    static QStringList shown()
-    {
-        return {drawn("Разрешить-запретить", "1_setEnabled"), drawn("Показать-скрыть", "1_setVisible")};
-    }
-    static QStringList tail() { return QStringList{drawn("Задание подсказки", "1_setToolTip")} + shown(); }
-    static QString text(const char *s) { return s ? QString::fromUtf8(s) : QStringLiteral("-"); }
 
 private slots:
     void rows_data()
@@ -100,7 +82,7 @@ private slots:
         QStringList actual;
         for (uint i = 0; i < d->socketCount; ++i) {
             const SOCKETINFO &r = d->sockets[i];
-            actual << text(r.caption) + "|" + text(r.key) + "|" + text(r.signature) + "|" + QString::number(r.paired);
+            actual << rowText(r);
             // Every row names a method the object has.
             QVERIFY2(block.objects[0]->metaObject()->indexOfMethod(r.signature + 1) >= 0, r.signature);
         }

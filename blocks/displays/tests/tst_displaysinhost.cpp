@@ -2,39 +2,18 @@
 // with their instances, each instance named in its own settings, the line's
 // thickness stored apart from its width, a kept state carried across a restart.
 
-#include <QDir>
-#include <QSettings>
 #include <QTest>
 
-#include "hostprocess.h"
+#include "widgetsinhost.h"
 
 namespace {
 
+// Module and caption.
 const QList<QPair<QString, QString>> modules{
-    {"paneltextlabel", "Надпись"},  {"panellcdint", "LCD-целое"}, {"panelprogress", "Прогресс"},
-    {"panellcdflt", "LCD-вещественное"}, {"panelbutton", "Кнопка"}, {"panelcheckbox", "Флажок"},
-    {"panelradiobtn", "Радио"},     {"panelconsole", "Мини-консоль"}, {"panelline", "Линия"},
+    {"paneltextlabel", "Надпись"}, {"panellcdint", "LCD-целое"},     {"panelprogress", "Прогресс"},
+    {"panellcdflt", "LCD-вещественное"}, {"panelbutton", "Кнопка"},  {"panelcheckbox", "Флажок"},
+    {"panelradiobtn", "Радио"},    {"panelconsole", "Мини-консоль"}, {"panelline", "Линия"},
     {"pgroupbox", "Рамка"}};
-
-QVariant stored(const TempAppDir &app, const QString &instance, const QString &key)
-{
-    return QSettings(app.filePath("settings/" + instance + ".pst"), QSettings::IniFormat).value(key);
-}
-
-void store(const TempAppDir &app, const QString &instance, const QString &key, const QVariant &value)
-{
-    QSettings file(app.filePath("settings/" + instance + ".pst"), QSettings::IniFormat);
-    file.setValue(key, value);
-}
-
-bool start(const TempAppDir &app, QString *messages)
-{
-    HostProcess host(app);
-    const bool running = host.waitForEventLoop("fixinvokable.2");
-    host.stop();
-    *messages = host.messages();
-    return running;
-}
 
 } // namespace
 
@@ -45,13 +24,10 @@ private slots:
     void loadNameAndKeep()
     {
         TempAppDir app;
-        const QString fixtures = QStringLiteral(VOREL_TEST_BIN_DIR "/fixtures/");
-        QVERIFY(QFile::copy(fixtures + "engines/RY_STD.so", app.filePath("RY_STD.so")));
-        QVERIFY(QFile::copy(fixtures + "engines/RY_STDnc.so", app.filePath("RY_STDnc.so")));
-        QVERIFY(QFile::copy(fixtures + "fixinvokable.so", app.filePath("plugins/fixinvokable.so")));
+        QStringList names;
         for (const auto &m : modules)
-            QVERIFY(QFile::copy(QStringLiteral(VOREL_APP_DIR "/plugins/") + m.first + ".so",
-                                app.filePath("plugins/" + m.first + ".so")));
+            names << m.first;
+        QVERIFY(prepareWidgetApp(app, names));
 
         QString messages;
         QVERIFY2(start(app, &messages), qPrintable(messages));

@@ -1,31 +1,13 @@
 // The row tables of the six input modules: the host joins rows by key and
 // signature and shows the captions as plugs, so every text must stay exact.
 
+#include "rowtexts.h"
 #include "widgettest.h"
+
+using namespace rowtexts;
 
 class InputRows : public QObject {
     Q_OBJECT
-
-    // "caption|key|signature|paired"; "-" for no caption or key.
-    static QStringList head()
-    {
-        return {"-|WidgetPointerForIntegrator|2sendMyWidget(QWidget*)|1", "-|-|1setIntegrator(Integrator*)|0",
-                "-|editSetting(QString,QString)|2editSetting(QString,QString)|0"};
-    }
-    static QStringList request(const QString &request, const QString &answer)
-    {
-        return {"-|" + request + "(unsigned int)|1" + request + "(unsigned int)|1", "-|-|2" + answer + "|0"};
-    }
-    static QString drawn(const QString &caption, const QString &signature)
-    {
-        return caption + "|QString,QVariant|" + signature + "(QString,QVariant)|0";
-    }
-    static QStringList tail()
-    {
-        return {drawn("Задание подсказки", "1_setToolTip"), drawn("Разрешить-запретить", "1_setEnabled"),
-                drawn("Показать-скрыть", "1_setVisible")};
-    }
-    static QString text(const char *s) { return s ? QString::fromUtf8(s) : QStringLiteral("-"); }
 
 private slots:
     void rows_data()
@@ -118,8 +100,7 @@ private slots:
         QStringList got;
         for (uint i = 0; i < d->socketCount; ++i) {
             const SOCKETINFO &row = d->sockets[i];
-            got << text(row.caption) + '|' + text(row.key) + '|' + text(row.signature) + '|'
-                       + QString::number(row.paired);
+            got << rowText(row);
             QCOMPARE(row.connectionType, 0);
             QCOMPARE(row.flags, 0u);
             // Every row names a method of the block object.

@@ -2,36 +2,13 @@
 // settings files written and kept across a restart, a refused value reported.
 
 #include <QDir>
-#include <QSettings>
 #include <QTest>
 
-#include "hostprocess.h"
+#include "widgetsinhost.h"
 
 namespace {
 
 const QStringList modules{"panelcombo", "paneldial", "panelfltedit", "panelintedit", "panelslider", "paneltextedit"};
-
-QVariant stored(const TempAppDir &app, const QString &instance, const QString &key)
-{
-    return QSettings(app.filePath("settings/" + instance + ".pst"), QSettings::IniFormat).value(key);
-}
-
-void store(const TempAppDir &app, const QString &instance, const QString &key, const QVariant &value)
-{
-    QSettings file(app.filePath("settings/" + instance + ".pst"), QSettings::IniFormat);
-    file.setValue(key, value);
-}
-
-// One start, until the program's event loop runs; its messages.
-bool start(const TempAppDir &app, QString *messages)
-{
-    HostProcess host(app);
-    const bool running = host.waitForEventLoop("fixinvokable.2");
-    host.stop();
-    *messages = host.messages();
-    return running;
-}
-
 } // namespace
 
 class InputsInHost : public QObject {
@@ -41,14 +18,7 @@ private slots:
     void loadKeepAndRefuse()
     {
         TempAppDir app;
-        const QString fixtures = QStringLiteral(VOREL_TEST_BIN_DIR "/fixtures/");
-        // With the compile-and-save engine the program is not in user mode and needs no scheme.
-        QVERIFY(QFile::copy(fixtures + "engines/RY_STD.so", app.filePath("RY_STD.so")));
-        QVERIFY(QFile::copy(fixtures + "engines/RY_STDnc.so", app.filePath("RY_STDnc.so")));
-        QVERIFY(QFile::copy(fixtures + "fixinvokable.so", app.filePath("plugins/fixinvokable.so")));
-        for (const QString &m : modules)
-            QVERIFY(QFile::copy(QStringLiteral(VOREL_APP_DIR "/plugins/") + m + ".so",
-                                app.filePath("plugins/" + m + ".so")));
+        QVERIFY(prepareWidgetApp(app, modules));
 
         QString messages;
         QVERIFY2(start(app, &messages), qPrintable(messages));
