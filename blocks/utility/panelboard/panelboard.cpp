@@ -150,6 +150,7 @@ void Integrator::turnMeOn(bool on)
     if (on && editMode)
         toggleEditMode();
     emit startedStopped(pinName(), on);
-    if (!on && trayIcon)
+    // In user mode a window hidden into the tray keeps its way back.
+    if (!on && trayIcon && !(locked && panelWindow->isHidden()))
         trayIcon->hide();
 }
