@@ -37,12 +37,11 @@ void WControl::setDirection(bool vertical)
     setFrameShape(vertical ? VLine : HLine);
 }
 
-// A style outside the table leaves the shadow as it is.
-void WControl::setStyle(int index)
+// A style past the table takes its last entry.
+void WControl::setStyle(uint index)
 {
     static const Shadow shadows[] = {Plain, Raised, Sunken};
-    if (index >= 0 && index < 3)
-        setFrameShadow(shadows[index]);
+    setFrameShadow(shadows[qMin(index, 2u)]);
 }
 
 // The thickness has its own key: "width" is the widget's width.
@@ -54,9 +53,9 @@ SettingsList WControl::exchangeSettings(SettingsList list, QString *, QString *)
     setDirection(list.declare(QStringLiteral("direction"), false, Setting::Bool, wtr(".Направление вертикально"), 0,
                               0, wtr(directionHelp))
                      .toBool());
-    setStyle(list.declare(QStringLiteral("style"), 0, Setting::Choice, wtr(".Стиль"),
-                          QStringList{wtr("Ровный"), wtr("Выдавленный"), wtr("Вдавленный")}, 0)
-                 .toInt());
+    setStyle(uint(choiceIndex(list.declare(QStringLiteral("style"), 0, Setting::Choice, wtr(".Стиль"),
+                                           QStringList{wtr("Ровный"), wtr("Выдавленный"), wtr("Вдавленный")}, 0),
+                              3)));
     design.exchangeCommonSettings(list, false);
     return list;
 }
@@ -65,4 +64,4 @@ QString WControl::getSomeText() { return hoverText(wtr("Линия ") + QVariant
 
 void WControl::_setWidth(QString, QVariant value) { setThickness(value.toUInt()); }
 void WControl::_setDirection(QString, QVariant value) { setDirection(value.toBool()); }
-void WControl::_setStyle(QString, QVariant value) { setStyle(int(value.toUInt())); }
+void WControl::_setStyle(QString, QVariant value) { setStyle(value.toUInt()); }

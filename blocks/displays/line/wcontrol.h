@@ -18,5 +18,5 @@ public slots:
 private:
     void setThickness(uint value);
     void setDirection(bool vertical);
-    void setStyle(int index);
+    void setStyle(uint index);
 };

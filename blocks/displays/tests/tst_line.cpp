@@ -96,7 +96,7 @@ private slots:
         QTest::newRow("flat") << 0u << int(QFrame::Plain);
         QTest::newRow("raised") << 1u << int(QFrame::Raised);
         QTest::newRow("sunken") << 2u << int(QFrame::Sunken);
-        QTest::newRow("outside keeps the shadow") << 7u << int(QFrame::Raised);
+        QTest::newRow("outside clamps to sunken") << 7u << int(QFrame::Sunken);
     }
     void style()
     {
@@ -110,6 +110,14 @@ private slots:
 
     // Inputs change no setting: the next exchange brings back the stored line,
     // and an exchange that turns it keeps the stored geometry.
+    void storedStyleOutsideTheChoicesClamps()
+    {
+        exchangeWith(line, {{"style", -3}});
+        QCOMPARE(line->frameShadow(), QFrame::Plain);
+        exchangeWith(line, {{"style", 5}});
+        QCOMPARE(line->frameShadow(), QFrame::Sunken);
+    }
+
     void exchangeRestoresTheStoredLine()
     {
         SettingsList list = exchangeWith(line, {{"Geometry", QRect(0, 0, 60, 10)}, {"width", 60}});
