@@ -1,0 +1,302 @@
+// The program-running block with the real engines in this process: settings
+// and their refusals, names and program files, the menu following the
+// engine's busy reports, Run and Hold (also Hold before the engine started),
+// values through the inputs and outputs, and the library's error texts.
+
+#include <QApplication>
+#include <QPluginLoader>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextCodec>
+#include <QtTest>
+
+#include <cstring>
+
+#include "plugincontract.h"
+
+Q_DECLARE_METATYPE(char **)
+
+namespace {
+
+// What a tool plug-in asks of the host.
+class HostStub : public QObject {
+    Q_OBJECT
+
+public slots:
+    bool wasRyLibLoaded(QString path, SEGINTERFACES *)
+    {
+        if (loaded.contains(path))
+            return true;
+        loaded << path;
+        return false;
+    }
+    void clearUserMode() {}
+
+private:
+    QStringList loaded;
+};
+
+class Outputs : public QObject {
+    Q_OBJECT
+
+public:
+    QVariantList values;
+    QStringList pins;
+
+public slots:
+    void take(QString pin, QVariant value)
+    {
+        pins << pin;
+        values << value;
+    }
+};
+
+const char *runText = "Выполнить";
+
+} // namespace
+
+class TstRyControl : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir programs;
+    HostStub host;
+    InterfaceList interfaces;
+    QObject *block = nullptr;
+    PluginInterface *plugin = nullptr;
+    QObject *compiler = nullptr;
+    QObject *runner = nullptr;
+    QMetaObject::Connection runRoute;
+
+    SEGINTERFACES &descriptor() { return plugin->descriptor; }
+    MENUENTRY &menu(int entry) { return descriptor().menu[entry]; }
+    QString runEntry() { return QString::fromUtf8(menu(2).text); }
+
+    QObject *loadEngine(const char *file, SEGINTERFACES *owner)
+    {
+        auto *loader = new QPluginLoader(QStringLiteral(VOREL_APP_DIR "/") + file, this);
+        auto *tool = qobject_cast<RY_QEL_interface *>(loader->instance());
+        if (!tool)
+            return nullptr;
+        QString settings = programs.path(), dir = programs.path(), copies = programs.filePath("copies");
+        SEGINTERFACES *d = tool->initPlugin(qApp, &host, &interfaces, owner, &settings, &dir, &copies);
+        if (!d)
+            return nullptr;
+        interfaces << d;
+        return d->object;
+    }
+
+    bool busy(QObject *engine)
+    {
+        bool b = false;
+        QMetaObject::invokeMethod(engine, "isCompilerBusy", Qt::DirectConnection, Q_RETURN_ARG(bool, b));
+        return b;
+    }
+
+    // Compiles text as prog.0.ry into prog.0.cp with the compile-and-save engine.
+    void compile(const QByteArray &text)
+    {
+        QFile source(programs.filePath("prog.0.ry"));
+        QVERIFY(source.open(QIODevice::WriteOnly));
+        source.write(text);
+        source.close();
+        QFile::remove(programs.filePath("prog.0.cp"));
+        QMetaObject::invokeMethod(compiler, "compileOrExecute", Qt::DirectConnection,
+                                  Q_ARG(QString, QStringLiteral("prog.0.ry")));
+        QTRY_VERIFY_WITH_TIMEOUT(!busy(compiler), 20000);
+        QVERIFY(QFile::exists(programs.filePath("prog.0.cp")));
+    }
+
+    SettingsList exchange(SettingsList list, QString *key, QString *message)
+    {
+        return plugin->exchangeSettings(list, message, key);
+    }
+
+    void routeRuns(Qt::ConnectionType type)
+    {
+        disconnect(runRoute);
+        runRoute = connect(block, SIGNAL(localMenuRun(QString)), runner, SLOT(compileOrExecute(QString)), type);
+    }
+
+    void hold()
+    {
+        QMetaObject::invokeMethod(block, "turnMeOn", Q_ARG(bool, false));
+        QTRY_COMPARE_WITH_TIMEOUT(runEntry(), QString::fromUtf8(runText), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!busy(runner), 10000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qRegisterMetaType<char **>("char**");
+        QVERIFY(programs.isValid());
+        QDir(programs.path()).mkdir("copies");
+        QDir::setCurrent(programs.path());
+        auto *loader = new QPluginLoader(QStringLiteral(VOREL_APP_DIR "/plugins/rycontrolinterface.so"), this);
+        block = loader->instance();
+        QVERIFY2(block, qPrintable(loader->errorString()));
+        plugin = qobject_cast<PluginInterface *>(block);
+        QVERIFY(plugin);
+        plugin->codecName = "windows-1251";
+        QString key, message;
+        SettingsList list = exchange({}, &key, &message);
+        list[list.indexOfKey("programName")].value = QStringLiteral("prog");
+        exchange(list, &key, &message);
+        QVERIFY(message.isEmpty());
+        interfaces << &descriptor();
+        compiler = loadEngine("RY_STD.so", nullptr);
+        runner = loadEngine("RY_STDnc.so", &descriptor());
+        QVERIFY(compiler && runner);
+        connect(runner, SIGNAL(IamBusy(QString,QString,int)), block, SLOT(pluginBusy(QString,QString,int)));
+        routeRuns(Qt::DirectConnection);
+    }
+
+    void settingsRefusals_data()
+    {
+        QTest::addColumn<QString>("changedKey");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("refusedKey");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty program name") << "programName" << "" << "programName"
+                                            << "Имя программы не может быть пустым";
+        QTest::newRow("output named like a later one") << "KeySignal.2" << "Данные 05" << "KeySignal.4"
+                                                       << "Дублирующее или пустое имя выхода\nДанные 05";
+        QTest::newRow("empty output name") << "KeySignal.7" << "" << "KeySignal.7"
+                                           << "Дублирующее или пустое имя выхода\n\nне";
+        QTest::newRow("inputs alike") << "KeySlot.3" << "Данные 01" << "KeySlot.3"
+                                      << "Дублирующее или пустое имя входа\nДанные 01";
+        QTest::newRow("input named like an output") << "KeySlot.1" << "Данные 16" << "" << "";
+    }
+    void settingsRefusals()
+    {
+        QFETCH(QString, changedKey);
+        QFETCH(QString, value);
+        QFETCH(QString, refusedKey);
+        QFETCH(QString, message);
+        QString key, text;
+        SettingsList list = exchange({}, &key, &text);
+        list = exchange(list, &key, &text);
+        list[list.indexOfKey(changedKey)].value = value;
+        exchange(list, &key, &text);
+        QCOMPARE(key, refusedKey);
+        QCOMPARE(text.isEmpty(), message.isEmpty());
+        QVERIFY2(message.isEmpty() || text.startsWith(message), qPrintable(text));
+    }
+
+    void namesAndProgramFiles()
+    {
+        QSignalSpy variants(block, SIGNAL(changeVariant(QString,QVariant,bool,bool)));
+        QMetaObject::invokeMethod(block, "setNameFromFile", Q_ARG(QString, QStringLiteral("/x/другая.1.cp")));
+        QCOMPARE(QString::fromUtf8(descriptor().caption), QStringLiteral("другая"));
+        QCOMPARE(variants.size(), 1);
+        QCOMPARE(variants[0][1].toString(), QStringLiteral("другая"));
+        QMetaObject::invokeMethod(block, "setName", Q_ARG(QString, QStringLiteral("prog")));
+
+        // Debug and run follow the program's files while the block is on the scheme.
+        QFile::remove(programs.filePath("prog.0.ry"));
+        QFile::remove(programs.filePath("prog.0.cp"));
+        QMetaObject::invokeMethod(block, "onScene");
+        QVERIFY(menu(1).disabled && menu(2).disabled);
+        QFile source(programs.filePath("prog.0.ry"));
+        QVERIFY(source.open(QIODevice::WriteOnly));
+        source.close();
+        QTRY_VERIFY(!menu(1).disabled && !menu(2).disabled);
+        QMetaObject::invokeMethod(block, "offScene");
+        QVERIFY(menu(1).disabled && menu(2).disabled);
+        QMetaObject::invokeMethod(block, "onScene");
+        QVERIFY(!menu(1).disabled && !menu(2).disabled);
+    }
+
+    // Run and Hold through turnMeOn: the menu follows the engine's reports.
+    void runAndHold()
+    {
+        compile("int n;\nloop { n = (n + 1); };\n");
+        QSignalSpy reports(block, SIGNAL(busyPlugin(QString,QString,int)));
+        QSignalSpy extenders(block, SIGNAL(turnOnOffExtenders(bool)));
+        QMetaObject::invokeMethod(block, "turnMeOn", Q_ARG(bool, true));
+        QCOMPARE(runEntry(), QStringLiteral("Остановить"));
+        QVERIFY(menu(1).disabled);
+        QVERIFY(busy(runner));
+        QMetaObject::invokeMethod(block, "turnMeOn", Q_ARG(bool, true)); // running already: nothing
+        hold();
+        QVERIFY(!menu(1).disabled && !menu(2).disabled);
+        QCOMPARE(reports.size(), 2);
+        QCOMPARE(reports[0], QVariantList({"rycontrolinterface.0", "Выполняется", 4}));
+        QCOMPARE(reports[1][2].toInt(), 0);
+        QCOMPARE(extenders.size(), 2);
+        QCOMPARE(extenders[1][0].toBool(), false);
+    }
+
+    // Hold while the run is requested but the engine has not started it yet.
+    void holdBeforeTheEngineStarts()
+    {
+        compile("int n;\nloop { n = (n + 1); };\n");
+        routeRuns(Qt::QueuedConnection);
+        QMetaObject::invokeMethod(block, "turnMeOn", Q_ARG(bool, true));
+        QCOMPARE(runEntry(), QString::fromUtf8(runText));
+        QMetaObject::invokeMethod(block, "turnMeOn", Q_ARG(bool, false));
+        QTRY_VERIFY_WITH_TIMEOUT(busy(runner), 5000); // the queued request starts the program...
+        QTRY_VERIFY_WITH_TIMEOUT(!busy(runner), 5000); // ...which stops by itself
+        QTRY_COMPARE(runEntry(), QString::fromUtf8(runText));
+        routeRuns(Qt::DirectConnection);
+    }
+
+    // Values keep their types on the way through; a type a program cannot take
+    // is dropped without waking it.
+    void valuesThroughThePins()
+    {
+        compile("int i;\nfloat f;\nstr s;\nbool b;\nuint k0 0;\nuint k1 1;\nuint k2 2;\nuint k3 3;\n"
+                "oninput k0 { getinput i; send k0 i; };\noninput k1 { getinput f; send k0 f; };\n"
+                "oninput k2 { getinput s; send k0 s; };\noninput k3 { getinput b; send k0 b; };\n"
+                "loop { delay 1; };\n");
+        Outputs outputs;
+        connect(block, SIGNAL(universalOut01(QString,QVariant)), &outputs, SLOT(take(QString,QVariant)));
+        QMetaObject::invokeMethod(block, "turnMeOn", Q_ARG(bool, true));
+        QTRY_VERIFY(busy(runner));
+        QTest::qWait(50);
+        const auto in = [this](const char *slot, const QVariant &value) {
+            QMetaObject::invokeMethod(block, slot, Q_ARG(QString, QStringLiteral("pin")), Q_ARG(QVariant, value));
+        };
+        in("universalIn01", QPointF(1, 2));
+        in("universalIn01", 5);
+        in("universalIn02", 0.1);
+        in("universalIn03", QStringLiteral("Привет"));
+        in("universalIn04", true);
+        in("universalIn01", -7);
+        QTRY_COMPARE_WITH_TIMEOUT(outputs.values.size(), 5, 10000);
+        QCOMPARE(outputs.values, QVariantList({5, 0.1, QStringLiteral("Привет"), true, -7}));
+        QCOMPARE(outputs.values[1].metaType().id(), QMetaType::Double);
+        QCOMPARE(outputs.pins.first(), QStringLiteral("prog.0"));
+        hold();
+    }
+
+    // A failing library operation reports the text of its own table, which ends with a null entry.
+    void libraryErrorTexts()
+    {
+        compile("uint k 16;\nsend k 1;\n");
+        connect(runner, SIGNAL(runtimeErrorMessage(QString,unsigned int,char**)), this,
+                SLOT(takeError(QString,unsigned int,char**)));
+        QMetaObject::invokeMethod(block, "turnMeOn", Q_ARG(bool, true));
+        QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty(), 10000);
+        QCOMPARE(errors.first(), QStringLiteral("1:Попытка передачи через несуществующий выход"));
+        QTRY_COMPARE(runEntry(), QString::fromUtf8(runText));
+    }
+
+public slots:
+    void takeError(QString, unsigned int code, char **messages)
+    {
+        QString text;
+        for (unsigned int i = 0; messages && messages[i]; ++i)
+            if (i == code)
+                text = QString::fromUtf8(messages[i]);
+        int length = 0;
+        while (messages && messages[length])
+            ++length;
+        errors << QString::number(code) + ":" + text + (length == 5 ? "" : " (table not ended)");
+    }
+
+private:
+    QStringList errors;
+};
+
+QTEST_MAIN(TstRyControl)
+#include "tst_rycontrol.moc"
