@@ -221,17 +221,19 @@ template <bool Verbose>
         return delete_from<true>(cell, end, parameters, n);
     const TYPDESC* first_held = ry_type(RY_T_BOOL);
     const TYPDESC* last_held = ry_type(RY_T_FLOAT);
-    auto held_in_use = [&](const VALCELL* c) {
-        return c->type >= first_held && c->type <= last_held && !(c->flags & (RY_CELL_FREE | RY_CELL_ARRAY));
+    // a held built-in that is not an array is marked free, also when it is
+    // free already (a recursion's inner call deleted the same cells)
+    auto held = [&](const VALCELL* c) {
+        return c->type >= first_held && c->type <= last_held && !(c->flags & RY_CELL_ARRAY);
     };
     for (; cell < end; ++cell) {
-        if (!held_in_use(cell))
+        if (!held(cell))
             return delete_from<false>(cell, end, parameters, n);
         cell->flags |= RY_CELL_FREE;
     }
     for (uint32_t i = 0; i < n; ++i) {
         auto* variable = static_cast<VALCELL*>(parameters[i]);
-        if (!held_in_use(variable))
+        if (!held(variable))
             return delete_from<false>(end, end, parameters + i, n - i);
         variable->flags |= RY_CELL_FREE;
     }
