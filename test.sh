@@ -14,3 +14,4 @@ ctest --test-dir build --output-on-failure -j "$(nproc)"
 ./blocks/utility/udplink/tests/fuzz/run-fuzz.sh build/udp-fuzz 15
 # The hand-over of program values under ThreadSanitizer.
 ./bridge/tests/run-tsan.sh build/handover-tsan
+./bridge/rycontrolblocks/tests/tsan/run-tsan.sh build/rycontrol-tsan
