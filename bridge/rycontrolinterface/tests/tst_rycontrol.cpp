@@ -4,37 +4,17 @@
 // values through the inputs and outputs, and the library's error texts.
 
 #include <QApplication>
-#include <QPluginLoader>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTextCodec>
 #include <QtTest>
 
 #include <cstring>
 
-#include "plugincontract.h"
+#include "enginerig.h"
 
 Q_DECLARE_METATYPE(char **)
 
 namespace {
-
-// What a tool plug-in asks of the host.
-class HostStub : public QObject {
-    Q_OBJECT
-
-public slots:
-    bool wasRyLibLoaded(QString path, SEGINTERFACES *)
-    {
-        if (loaded.contains(path))
-            return true;
-        loaded << path;
-        return false;
-    }
-    void clearUserMode() {}
-
-private:
-    QStringList loaded;
-};
 
 class Outputs : public QObject {
     Q_OBJECT
@@ -58,12 +38,9 @@ const char *runText = "Выполнить";
 class TstRyControl : public QObject {
     Q_OBJECT
 
-    QTemporaryDir programs;
-    HostStub host;
-    InterfaceList interfaces;
+    EngineRig rig;
     QObject *block = nullptr;
     PluginInterface *plugin = nullptr;
-    QObject *compiler = nullptr;
     QObject *runner = nullptr;
     QMetaObject::Connection runRoute;
 
@@ -71,40 +48,8 @@ class TstRyControl : public QObject {
     MENUENTRY &menu(int entry) { return descriptor().menu[entry]; }
     QString runEntry() { return QString::fromUtf8(menu(2).text); }
 
-    QObject *loadEngine(const char *file, SEGINTERFACES *owner)
-    {
-        auto *loader = new QPluginLoader(QStringLiteral(VOREL_APP_DIR "/") + file, this);
-        auto *tool = qobject_cast<RY_QEL_interface *>(loader->instance());
-        if (!tool)
-            return nullptr;
-        QString settings = programs.path(), dir = programs.path(), copies = programs.filePath("copies");
-        SEGINTERFACES *d = tool->initPlugin(qApp, &host, &interfaces, owner, &settings, &dir, &copies);
-        if (!d)
-            return nullptr;
-        interfaces << d;
-        return d->object;
-    }
-
-    bool busy(QObject *engine)
-    {
-        bool b = false;
-        QMetaObject::invokeMethod(engine, "isCompilerBusy", Qt::DirectConnection, Q_RETURN_ARG(bool, b));
-        return b;
-    }
-
-    // Compiles text as prog.0.ry into prog.0.cp with the compile-and-save engine.
-    void compile(const QByteArray &text)
-    {
-        QFile source(programs.filePath("prog.0.ry"));
-        QVERIFY(source.open(QIODevice::WriteOnly));
-        source.write(text);
-        source.close();
-        QFile::remove(programs.filePath("prog.0.cp"));
-        QMetaObject::invokeMethod(compiler, "compileOrExecute", Qt::DirectConnection,
-                                  Q_ARG(QString, QStringLiteral("prog.0.ry")));
-        QTRY_VERIFY_WITH_TIMEOUT(!busy(compiler), 20000);
-        QVERIFY(QFile::exists(programs.filePath("prog.0.cp")));
-    }
+    static bool busy(QObject *engine) { return EngineRig::busy(engine); }
+    void compile(const QByteArray &text) { QVERIFY(rig.compile(text)); }
 
     SettingsList exchange(SettingsList list, QString *key, QString *message)
     {
@@ -128,25 +73,11 @@ private slots:
     void initTestCase()
     {
         qRegisterMetaType<char **>("char**");
-        QVERIFY(programs.isValid());
-        QDir(programs.path()).mkdir("copies");
-        QDir::setCurrent(programs.path());
-        auto *loader = new QPluginLoader(QStringLiteral(VOREL_APP_DIR "/plugins/rycontrolinterface.so"), this);
-        block = loader->instance();
-        QVERIFY2(block, qPrintable(loader->errorString()));
-        plugin = qobject_cast<PluginInterface *>(block);
-        QVERIFY(plugin);
-        plugin->codecName = "windows-1251";
-        QString key, message;
-        SettingsList list = exchange({}, &key, &message);
-        list[list.indexOfKey("programName")].value = QStringLiteral("prog");
-        exchange(list, &key, &message);
-        QVERIFY(message.isEmpty());
-        interfaces << &descriptor();
-        compiler = loadEngine("RY_STD.so", nullptr);
-        runner = loadEngine("RY_STDnc.so", &descriptor());
-        QVERIFY(compiler && runner);
-        connect(runner, SIGNAL(IamBusy(QString,QString,int)), block, SLOT(pluginBusy(QString,QString,int)));
+        QVERIFY(rig.programs.isValid());
+        QVERIFY(rig.load());
+        block = rig.block;
+        plugin = rig.plugin;
+        runner = rig.runner;
         routeRuns(Qt::DirectConnection);
     }
 
@@ -192,11 +123,11 @@ private slots:
         QMetaObject::invokeMethod(block, "setName", Q_ARG(QString, QStringLiteral("prog")));
 
         // Debug and run follow the program's files while the block is on the scheme.
-        QFile::remove(programs.filePath("prog.0.ry"));
-        QFile::remove(programs.filePath("prog.0.cp"));
+        QFile::remove(rig.programs.filePath("prog.0.ry"));
+        QFile::remove(rig.programs.filePath("prog.0.cp"));
         QMetaObject::invokeMethod(block, "onScene");
         QVERIFY(menu(1).disabled && menu(2).disabled);
-        QFile source(programs.filePath("prog.0.ry"));
+        QFile source(rig.programs.filePath("prog.0.ry"));
         QVERIFY(source.open(QIODevice::WriteOnly));
         source.close();
         QTRY_VERIFY(!menu(1).disabled && !menu(2).disabled);
