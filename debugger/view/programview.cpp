@@ -72,6 +72,8 @@ Center::Center(QWidget* window) : QWidget(window), mainWindow(window)
     setObjectName("Center");
     leftIndent = setting(&Settings::leftIndent, 10);
     scene = new GraphicsScene(window);
+    // the drawing is rebuilt whole at every change: no index to keep up
+    scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     clearScene();
     if (window && window->metaObject()->indexOfSlot("slSetHasCursorItem(Gitem*)") >= 0)
         connect(scene, SIGNAL(sigSetHasCursorItem(Gitem*)), window, SLOT(slSetHasCursorItem(Gitem*)));
@@ -200,8 +202,6 @@ int Center::placeBlock(BLOCKHEADER* b)
     if (enclosing) {
         enclosing->addChild(item);
         item->setZValue(item->zValue() + 1);
-    } else {
-        scene->addItem(item);
     }
     if (item->chained()) {
         item->previous = lastItem;
@@ -225,6 +225,9 @@ int Center::placeBlock(BLOCKHEADER* b)
     item->setHeight(int(pen.y() - 5));
     item->fitToLastChild();
     currentBlock = enclosing;
+    // the whole drawing joins the scene at once: placing items outside it costs no index updates
+    if (!enclosing)
+        scene->addItem(item);
     if (enclosing) {
         pen = QPointF(enclosingPen.x() + leftIndent, item->y() + item->height() + 10);
         enclosing->setHeight(enclosing->height() + item->height());
