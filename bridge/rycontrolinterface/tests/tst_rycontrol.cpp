@@ -4,6 +4,7 @@
 // values through the inputs and outputs, and the library's error texts.
 
 #include <QApplication>
+#include <QLibrary>
 #include <QSignalSpy>
 #include <QTextCodec>
 #include <QtTest>
@@ -11,6 +12,8 @@
 #include <cstring>
 
 #include "enginerig.h"
+#include "ry/callbacks.h"
+#include "ry/extension.h"
 
 Q_DECLARE_METATYPE(char **)
 
@@ -54,6 +57,14 @@ class TstRyControl : public QObject {
     SettingsList exchange(SettingsList list, QString *key, QString *message)
     {
         return plugin->exchangeSettings(list, message, key);
+    }
+
+    // The settings as the block holds them after an exchange, named "prog".
+    SettingsList namedSettings(QString *key, QString *message)
+    {
+        SettingsList list = exchange({}, key, message);
+        list[list.indexOfKey("programName")].value = QStringLiteral("prog");
+        return exchange(list, key, message);
     }
 
     void routeRuns(Qt::ConnectionType type)
@@ -210,6 +221,80 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty(), 10000);
         QCOMPARE(errors.first(), QStringLiteral("1:Попытка передачи через несуществующий выход"));
         QTRY_COMPARE(runEntry(), QString::fromUtf8(runText));
+    }
+
+    // With "turnOnlyFromSignal" only the on/off pin switches the block.
+    void onlyThePinSwitches()
+    {
+        compile("int n;\nloop { n = (n + 1); };\n");
+        QString key, message;
+        SettingsList list = namedSettings(&key, &message);
+        list[list.indexOfKey("turnOnlyFromSignal")].value = true;
+        exchange(list, &key, &message);
+        QMetaObject::invokeMethod(block, "turnMeOn", Q_ARG(bool, true));
+        QCOMPARE(runEntry(), QString::fromUtf8(runText));
+        QVERIFY(!busy(runner));
+        const auto pin = [this](bool on) {
+            QMetaObject::invokeMethod(block, "turnMeOn", Q_ARG(QString, QString()), Q_ARG(QVariant, on));
+        };
+        pin(true);
+        QVERIFY(busy(runner));
+        QMetaObject::invokeMethod(block, "turnMeOn", Q_ARG(bool, false)); // the scheme's Hold: ignored
+        QTest::qWait(50);
+        QVERIFY(busy(runner));
+        pin(false);
+        QTRY_VERIFY_WITH_TIMEOUT(!busy(runner), 10000);
+        list[list.indexOfKey("turnOnlyFromSignal")].value = false;
+        exchange(list, &key, &message);
+    }
+
+    // Values reach the library copy of the engine whose window is open: the
+    // processor's, or the debugger's while its window is open. The block keeps
+    // both sets of entries through settings exchanges; Run goes to the debugger then.
+    void debuggerTakesTheEntriesWhileOpen()
+    {
+        RyControlTable &table = *static_cast<RyControlTable *>(descriptor().callbacks);
+        const RyControlReceive processor = table.receive;
+        QVERIFY(processor);
+        QMetaObject::invokeMethod(block, "on_localMenuDebug");
+
+        // A debugger's engine binds its own copy of the library to the block.
+        const QString copy = rig.programs.filePath("copies/ry_controlinterface.debugger.so");
+        QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + "/ryext/ry_controlinterface.so", copy));
+        QLibrary debuggerLibrary(copy);
+        auto init = reinterpret_cast<RyDynamicSegmentInit>(debuggerLibrary.resolve("_ry_dynseginit"));
+        QVERIFY(init);
+        TYPDESC types[1] = {};
+        ARRAY typeTable{reinterpret_cast<char *>(types), nullptr, reinterpret_cast<char *>(types + 1), nullptr,
+                        sizeof(TYPDESC), 0};
+        char **messages = nullptr;
+        int code = 0, stop = 0;
+        VALCELL *pending = nullptr;
+        RyInterruptCallback interrupt = nullptr;
+        init(&typeTable, static_cast<void **>(descriptor().callbacks), &messages, &code, nullptr, nullptr, nullptr, &stop, &pending,
+             &interrupt);
+        const RyControlReceive debugger = table.receive;
+        QVERIFY(debugger && debugger != processor);
+
+        const QString program = QStringLiteral("prog.0.cp");
+        QMetaObject::invokeMethod(block, "debuggerWindowOpen", Q_ARG(QString, program), Q_ARG(bool, true));
+        QVERIFY(menu(2).disabled);
+        QSignalSpy forwarded(block, SIGNAL(startStopDebugger(QString,bool)));
+        QMetaObject::invokeMethod(block, "turnMeOn", Q_ARG(bool, true));
+        QCOMPARE(forwarded.size(), 1);
+        QCOMPARE(forwarded[0], QVariantList({program, true}));
+        QVERIFY(!busy(runner));
+
+        QMetaObject::invokeMethod(block, "debuggerWindowOpen", Q_ARG(QString, program), Q_ARG(bool, false));
+        QVERIFY(table.receive == processor);
+        QString key, message;
+        namedSettings(&key, &message);
+        QMetaObject::invokeMethod(block, "debuggerWindowOpen", Q_ARG(QString, program), Q_ARG(bool, true));
+        QVERIFY(table.receive == debugger);
+        QVERIFY(table.stop_notify);
+        QMetaObject::invokeMethod(block, "debuggerWindowOpen", Q_ARG(QString, program), Q_ARG(bool, false));
+        QVERIFY(table.receive == processor);
+        QVERIFY(!menu(2).disabled);
     }
 
 public slots:
