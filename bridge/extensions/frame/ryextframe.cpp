@@ -46,18 +46,32 @@ RY_EXPORT void set_plugin_errmess(const char **messages, int code)
         *ry_engine.errorCode = code;
 }
 
+namespace {
+
+size_t typeStep(const ARRAY *types) { return types->elsize ? types->elsize : sizeof(TYPDESC); }
+
+} // namespace
+
 RY_EXPORT TYPDESC *typentry(const char *name)
 {
     const ARRAY *types = ry_engine.types;
     if (!name || !types || !types->begin)
         return nullptr;
-    const size_t step = types->elsize ? types->elsize : sizeof(TYPDESC);
-    for (char *p = types->begin; p + sizeof(TYPDESC) <= types->end; p += step) {
+    for (char *p = types->begin; p + sizeof(TYPDESC) <= types->end; p += typeStep(types)) {
         auto *type = reinterpret_cast<TYPDESC *>(p);
         if (type->name && std::strcmp(type->name, name) == 0)
             return type;
     }
     return nullptr;
+}
+
+TYPDESC *ry_type_at(int index)
+{
+    const ARRAY *types = ry_engine.types;
+    if (!types || !types->begin || index < 0)
+        return nullptr;
+    char *entry = types->begin + size_t(index) * typeStep(types);
+    return entry + sizeof(TYPDESC) <= types->end ? reinterpret_cast<TYPDESC *>(entry) : nullptr;
 }
 
 int ry_fail(const char **messages, int code)

@@ -43,6 +43,9 @@ struct RyEngineReferences {
 };
 extern RyEngineReferences ry_engine;
 
+// The engine's type of a built-in type index (0 str ... 5 float), or null.
+TYPDESC *ry_type_at(int index);
+
 RY_EXPORT FUNCSEG *_ry_getfuncseg(FUNCSEG *out);
 RY_EXPORT void _ry_dynseginit(ARRAY *types, void **callbacks, char ***errorMessages, int *errorCode,
                               RyBlockExecutor *blockExecutor, ARRAY *valueSlots, RyAssignFunction assign,

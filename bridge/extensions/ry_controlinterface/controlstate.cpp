@@ -20,16 +20,6 @@ ry_str_value valueText;
 ry_str_value nameText;
 std::atomic<int> dataArrived{0};
 
-TYPDESC *typeByIndex(int index)
-{
-    const ARRAY *types = ry_engine.types;
-    if (!types || !types->begin || index < 0)
-        return nullptr;
-    const size_t step = types->elsize ? types->elsize : sizeof(TYPDESC);
-    char *entry = types->begin + size_t(index) * step;
-    return entry + sizeof(TYPDESC) <= types->end ? reinterpret_cast<TYPDESC *>(entry) : nullptr;
-}
-
 // Copies at most textRoom - 1 bytes of text into buffer and makes value view it.
 void holdText(const char *text, char *buffer, ry_str_value &value)
 {
@@ -82,7 +72,7 @@ int receiveInput(int type, const char *sender, RyHandedValue value, int input)
     } else {
         receivedValue.value.u = value.u;
     }
-    receivedValue.type = typeByIndex(type);
+    receivedValue.type = ry_type_at(type);
     holdText(sender, nameBuffer, nameText);
     senderName.value.s = &nameText;
     if (input >= 0 && input < RY_CONTROL_INPUTS) {
@@ -105,7 +95,7 @@ void bind(void **table)
     holdText("", valueBuffer, valueText);
     holdText("", nameBuffer, nameText);
     senderName.value.s = &nameText;
-    senderName.type = typeByIndex(RY_HANDED_STR);
+    senderName.type = ry_type_at(RY_HANDED_STR);
     // Published last: the input thread may call the receive entry at once.
     if (table) {
         auto *own = reinterpret_cast<RyControlTable *>(table);

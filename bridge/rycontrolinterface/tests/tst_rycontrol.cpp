@@ -12,8 +12,8 @@
 #include <cstring>
 
 #include "enginerig.h"
+#include "fakeengine.h"
 #include "ry/callbacks.h"
-#include "ry/extension.h"
 
 Q_DECLARE_METATYPE(char **)
 
@@ -264,15 +264,8 @@ private slots:
         QLibrary debuggerLibrary(copy);
         auto init = reinterpret_cast<RyDynamicSegmentInit>(debuggerLibrary.resolve("_ry_dynseginit"));
         QVERIFY(init);
-        TYPDESC types[1] = {};
-        ARRAY typeTable{reinterpret_cast<char *>(types), nullptr, reinterpret_cast<char *>(types + 1), nullptr,
-                        sizeof(TYPDESC), 0};
-        char **messages = nullptr;
-        int code = 0, stop = 0;
-        VALCELL *pending = nullptr;
-        RyInterruptCallback interrupt = nullptr;
-        init(&typeTable, static_cast<void **>(descriptor().callbacks), &messages, &code, nullptr, nullptr, nullptr, &stop, &pending,
-             &interrupt);
+        FakeEngine debuggerEngine;
+        initialiseLibrary(init, debuggerEngine, static_cast<void **>(descriptor().callbacks));
         const RyControlReceive debugger = table.receive;
         QVERIFY(debugger && debugger != processor);
 

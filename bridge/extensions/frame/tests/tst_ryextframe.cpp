@@ -9,35 +9,13 @@
 #include <atomic>
 #include <cstring>
 
+#include "fakeengine.h"
 #include "framefixture.h"
 #include "ry/extension.h"
 
 namespace {
 
 const QString fixturePath = QStringLiteral(VOREL_TEST_BIN_DIR "/fixtures/ryextframe/ry_framefixture.so");
-
-// The engine's side of one loaded library: the words it hands over.
-struct FakeEngine {
-    TYPDESC types[6]{};
-    ARRAY typeTable{};
-    char **messages = nullptr;
-    int code = 0;
-    RyBlockExecutor executor = nullptr;
-    ARRAY valueSlots{};
-    int stop = 0;
-    VALCELL *pending = nullptr;
-    RyInterruptCallback interrupt = nullptr;
-
-    FakeEngine()
-    {
-        const char *names[] = {"str", "block", "bool", "int", "uint", "float"};
-        for (int i = 0; i < 6; ++i)
-            types[i].name = names[i];
-        typeTable.begin = typeTable.current = reinterpret_cast<char *>(types);
-        typeTable.end = typeTable.limit = reinterpret_cast<char *>(types + 6);
-        typeTable.elsize = sizeof(TYPDESC);
-    }
-};
 
 QStringList definedExports(const QString &path)
 {
@@ -73,8 +51,7 @@ class FrameTest : public QObject {
 
     void initialise(void **callbacks)
     {
-        init(&engine.typeTable, callbacks, &engine.messages, &engine.code, &engine.executor, &engine.valueSlots,
-             nullptr, &engine.stop, &engine.pending, &engine.interrupt);
+        initialiseLibrary(init, engine, callbacks);
     }
     RyOperation operation(const char *name)
     {
