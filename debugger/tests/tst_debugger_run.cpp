@@ -1,0 +1,225 @@
+// Running programs under the debugger: breakpoints, the step commands, stop,
+// trace and the engine output, driven as the window drives them.
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+#include "debugsession.h"
+
+namespace {
+
+const QString fixtures = QStringLiteral(DEBUGGER_FIXTURES);
+
+OperationCall* statementAt(BLOCKHEADER* block, int n)
+{
+    OperationCall* s = block->firstStatement;
+    while (n-- > 0 && !isBlockEnd(s))
+        s = s->next;
+    return s;
+}
+
+// The first block-constant parameter of a statement.
+BLOCKHEADER* blockOf(OperationCall* statement)
+{
+    for (PARHEADER* p = statement->firstParameter; p && !isEndParameter(p); p = p->next)
+        if (p->block)
+            return p->block;
+    return nullptr;
+}
+
+} // namespace
+
+class RunTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir;
+    std::unique_ptr<RyTree> tree;
+    std::unique_ptr<DebugSession> session;
+    QString output;
+    int pauses = 0;
+    int starts = 0;
+    int errors = 0;
+
+    OperationCall* loopStatement() { return statementAt(tree->root, 2); }
+    BLOCKHEADER* loopBlock() { return blockOf(loopStatement()); }
+    // The cell of the loop variable: the for statement's first parameter.
+    VALCELL* loopVariable() { return parameterValue(loopStatement()->firstParameter); }
+
+    void load(const QString& name)
+    {
+        session.reset();
+        tree.reset();
+        QVERIFY(QFile::copy(fixtures + "/" + name, dir.filePath(name)) || QFile::exists(dir.filePath(name)));
+        tree = std::make_unique<RyTree>(dir.filePath(name).toLocal8Bit().constData(), nullptr);
+        QVERIFY(!tree->loadFailed());
+        session = std::make_unique<DebugSession>();
+        output.clear();
+        pauses = starts = errors = 0;
+        connect(session.get(), &DebugSession::consoleMessage, this, [this](const QString& t) { output += t; });
+        connect(session.get(), &DebugSession::refreshWatches, this, [this] { ++pauses; });
+        connect(session.get(), &DebugSession::startPressed, this, [this] { ++starts; });
+        connect(session.get(), &DebugSession::engineErrors, this, [this] { ++errors; });
+    }
+
+    // Waits until the program waits before an operation; returns it.
+    OperationCall* nextPause()
+    {
+        if (!QTest::qWaitFor([this] { return session->pausedOperation() || !session->isRunning(); }, 10000))
+            return nullptr;
+        return session->pausedOperation();
+    }
+
+    // Waits in a real event loop: the trace's 0 ms timer must fire at once.
+    bool finished()
+    {
+        if (!session->isRunning())
+            return true;
+        QSignalSpy ended(session.get(), &DebugSession::finished);
+        return ended.wait(20000);
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(dir.isValid()); }
+
+    // A breakpoint inside the loop pauses each pass; resuming does not start
+    // the program again; stopping while paused ends it with code 38 before
+    // the paused operation runs, frees the cells and shows no error.
+    void breakpointPausesEachPassAndStopEnds()
+    {
+        load("loop.ry");
+        OperationCall* add = statementAt(loopBlock(), 0);
+        session->toggleBreakpoint(add);
+        QSignalSpy shown(session.get(), &DebugSession::showPause);
+        QSignalSpy messages(session.get(), &DebugSession::appendMessage);
+        session->slStartDebug();
+        QCOMPARE(nextPause(), add);
+        QCOMPARE(shown.count(), 1);
+        QCOMPARE(shown.at(0).at(0).value<OperationCall*>(), add);
+        QCOMPARE(loopVariable()->value.i, 0);
+        QVERIFY(messages.last().at(0).toString().startsWith("Остановка перед операцией ="));
+
+        session->slStartDebug();
+        QCOMPARE(nextPause(), add);
+        QCOMPARE(loopVariable()->value.i, 1);
+        QCOMPARE(starts, 1);
+        QCOMPARE(output, QString("i 0 \n"));
+
+        QSignalSpy stops(session.get(), &DebugSession::stopPressed);
+        session->slStop();
+        QVERIFY(finished());
+        QCOMPARE(stops.count(), 1);
+        QCOMPARE(ry_state.error_code, 38);
+        QCOMPARE(ry_state.stop_flag.load(), 0);
+        QVERIFY(loopVariable()->flags & RY_CELL_FREE);
+        QCOMPARE(output, QString("i 0 \n"));
+        QCOMPARE(errors, 0);
+        QVERIFY(messages.last().at(0).toString().startsWith("Программа завершена в "));
+        QVERIFY(!session->pausedOperation());
+    }
+
+    // Step into stops before the very next operation, nested ones included;
+    // step over stops at the next statement of the block; step out leaves
+    // the loop and stops at the statement after it.
+    void stepping()
+    {
+        load("loop.ry");
+        OperationCall* add = statementAt(loopBlock(), 0);
+        OperationCall* print = statementAt(loopBlock(), 1);
+        session->toggleBreakpoint(print);
+        session->slStartDebug();
+        QCOMPARE(nextPause(), print);
+
+        session->slStepInto();
+        OperationCall* nested = nextPause();
+        QVERIFY(nested);
+        QVERIFY(nested->ownerParameter);
+        QCOMPARE(statementOf(nested->ownerParameter), add);
+        QCOMPARE(loopVariable()->value.i, 1);
+
+        session->slStepOver();
+        QCOMPARE(nextPause(), print);
+        QCOMPARE(loopVariable()->value.i, 1);
+
+        session->toggleBreakpoint(print);
+        QVERIFY(!print->breakpoint);
+        session->slStepOut();
+        OperationCall* after = statementAt(tree->root, 3);
+        QCOMPARE(nextPause(), after);
+        QCOMPARE(output, QString("i 0 \ni 1 \ni 2 \ni 3 \n"));
+
+        session->slStepOut();  // in the main block: runs on to the end
+        QVERIFY(finished());
+        QCOMPARE(ry_state.error_code, 0);
+        QCOMPARE(output, QString("i 0 \ni 1 \ni 2 \ni 3 \nend 6 \n"));
+        QCOMPARE(starts, 1);
+    }
+
+    // Run to an operation starts the program and stops there; F6 on the last
+    // statement of the loop's body stops at the next statement wherever it is.
+    void runHereAndStepOverBlockEnd()
+    {
+        load("loop.ry");
+        OperationCall* print = statementAt(loopBlock(), 1);
+        session->slRunHere(print);
+        QCOMPARE(nextPause(), print);
+        session->slStepOver();
+        QCOMPARE(nextPause(), statementAt(loopBlock(), 0));
+        QCOMPARE(loopVariable()->value.i, 1);
+        session->slStop();
+        QVERIFY(finished());
+        QCOMPARE(ry_state.error_code, 38);
+    }
+
+    // A trace through a hidden block does not wait for its operations and
+    // does not leave the debug thread waiting for a lost wake-up.
+    void traceThroughHiddenBlock()
+    {
+        load("trace.ry");
+        loopBlock()->hidden = 1;
+        QSignalSpy shown(session.get(), &DebugSession::showPause);
+        session->slStart();
+        QCOMPARE(session->stepPeriod(), DebugSession::tracePeriod);
+        const bool ended = finished();
+        QVERIFY2(ended, qPrintable(QString("%1 pauses, %2 shown").arg(pauses).arg(shown.count())));
+        QCOMPARE(ry_state.error_code, 0);
+        QCOMPARE(output, QString("sum 12502500 \n"));
+        QVERIFY2(pauses >= 10000, qPrintable(QString::number(pauses)));
+        QVERIFY(shown.count() < 10);
+        QCOMPARE(session->stepPeriod(), 0);
+    }
+
+    // A program with unbound parameters does not start.
+    void unboundParametersRefuseTheRun()
+    {
+        load("loop.ry");
+        session->unboundCount = [] { return 2; };
+        QSignalSpy refused(session.get(), &DebugSession::unboundRefused);
+        QSignalSpy lines(session.get(), &DebugSession::errorLine);
+        session->slStartDebug();
+        QCOMPARE(refused.count(), 1);
+        QCOMPARE(lines.at(0).at(0).toString(),
+                 QString("Запуск невозможен. Есть не привязанные параметры, в количестве: 2"));
+        QVERIFY(!session->isRunning());
+    }
+
+    // Output printed from the GUI thread while the program waits arrives at
+    // once, without a queued call to its own thread.
+    void outputFromTheGuiThreadDuringARun()
+    {
+        load("loop.ry");
+        session->toggleBreakpoint(statementAt(loopBlock(), 0));
+        session->slStartDebug();
+        QVERIFY(nextPause());
+        ry_print("from the window\n");
+        QCOMPARE(output, QString("from the window\n"));
+        // destroying a session with a paused program stops and resumes it first
+        session.reset();
+        QCOMPARE(ry_state.stop_flag.load(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(RunTest)
+#include "tst_debugger_run.moc"
