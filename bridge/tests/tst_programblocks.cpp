@@ -7,24 +7,10 @@
 #include <QSettings>
 #include <QTest>
 
+#include "appinstall.h"
 #include "hostprocess.h"
 
 namespace {
-
-const QString appDir = QStringLiteral(VOREL_APP_DIR "/");
-const QString fixtures = QStringLiteral(VOREL_TEST_BIN_DIR "/fixtures/");
-
-void copyInto(const TempAppDir &app, const QString &from, const QString &to)
-{
-    QVERIFY2(QFile::copy(from, app.filePath(to)), qPrintable(from));
-}
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
 
 // Each input has its own handler with a variable of its type; pins are
 // numbered through uint variables.
