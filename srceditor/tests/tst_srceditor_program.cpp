@@ -24,6 +24,20 @@ namespace {
 // Final compile reports: the last value the editor told the host.
 bool lastReport(const QSignalSpy &spy) { return spy.last().at(0).toBool(); }
 
+// The editor's outcome reports reach the host's slot on their keyed row.
+bool reportsReachTheHost(MainWindow *host, SEGINTERFACES *editor)
+{
+    SEGINTERFACES *core = host->interfaces()->first();
+    int hostRow = -1, editorRow = -1;
+    for (uint32_t i = 0; i < core->socketCount; ++i)
+        if (qstrcmp(core->sockets[i].key, "compilerErrorFoundBool") == 0)
+            hostRow = int(i);
+    for (uint32_t i = 0; i < editor->socketCount; ++i)
+        if (qstrcmp(editor->sockets[i].key, "compilerErrorFoundBool") == 0)
+            editorRow = int(i);
+    return hostRow >= 0 && editorRow >= 0 && host->connectionRegistry()->isConnectedAt(editor, editorRow, core, hostRow);
+}
+
 } // namespace
 
 class TstSrcEditorProgram : public QObject {
@@ -49,6 +63,7 @@ private:
     QMainWindow *editor = nullptr;
     SEGINTERFACES *engine = nullptr;
     SEGINTERFACES *block = nullptr;
+    SEGINTERFACES *editorDescriptor = nullptr;
 };
 
 void TstSrcEditorProgram::initTestCase()
@@ -67,6 +82,7 @@ void TstSrcEditorProgram::initTestCase()
     SEGINTERFACES *d = host->loadBlockPlugin(QStringLiteral(VOREL_APP_DIR "/plugins/rysrceditor.so"));
     QVERIFY(d && d->window);
     editor = qobject_cast<QMainWindow *>(d->window);
+    editorDescriptor = d;
     QVERIFY(editor);
     block = host->loadBlockPlugin(QStringLiteral(VOREL_TEST_BIN_DIR "/fixtures/fixeditrequest.so"));
     QVERIFY(block);
@@ -120,6 +136,7 @@ void TstSrcEditorProgram::clickCompile()
 
 void TstSrcEditorProgram::editSaveAndCompile()
 {
+    QVERIFY(reportsReachTheHost(host, editorDescriptor));
     // windows-1251, CR LF, Cyrillic comments of both kinds
     write("hello.ry", "int x 10;\r\n`` \xCF\xF0\xE8\xE2\xE5\xF2\r\n` \xE1\xEB\xEE\xF7\xED\xFB\xE9\r\n\xEA\xEE\xEC\xEC "
                       "`\r\nputs \"\xCC\xE8\xF0\" x;");
@@ -157,9 +174,10 @@ void TstSrcEditorProgram::compileErrorIsMarkedThenFixed()
     auto *tabs = editor->findChild<QTabWidget *>("tabWidget");
     QCOMPARE(tabs->tabText(tabs->currentIndex()), QString("other"));
 
-    // Compiling another program's source from the host's routing marks the error in its tab.
+    // The editor's compile request for another program goes through the host's
+    // routing to the engine; the error is marked in that program's tab.
     QSignalSpy reports(editor, SIGNAL(compilerErrorFound(bool)));
-    QMetaObject::invokeMethod(engine->object, "compileOrExecute", Q_ARG(QString, "bad.ry"));
+    QVERIFY(QMetaObject::invokeMethod(editor, "tryToCompile", Q_ARG(QString, "bad.ry")));
     QTRY_VERIFY_WITH_TIMEOUT(!reports.isEmpty(), 10000);
     QVERIFY(lastReport(reports));
     QCOMPARE(tabs->tabText(tabs->currentIndex()), QString("bad"));
