@@ -56,6 +56,9 @@ EditWindow::EditWindow(TextEdit *pluginObject, QWidget *parent)
 
 EditWindow::~EditWindow()
 {
+    // The code widgets go while the window they report to is still whole.
+    while (ui->tabWidget->count() > 0)
+        delete ui->tabWidget->widget(0);
     delete highlighter;
     delete ui;
 }
