@@ -223,6 +223,61 @@ private slots:
         QTRY_COMPARE(runEntry(), QString::fromUtf8(runText));
     }
 
+    // The control library's operations, one program each: what it sends on
+    // output 1 for the values fed to it, and the library error it ends with.
+    void libraryOperations_data()
+    {
+        QTest::addColumn<QByteArray>("program");
+        QTest::addColumn<QVariantList>("inputs"); // pairs: input number, value
+        QTest::addColumn<QVariantList>("sent");
+        QTest::addColumn<int>("error");
+        const QByteArray k = "uint k0 0;\n";
+        QTest::newRow("output alone sends nothing") << k + "send k0;\nsend k0 1;\n" << QVariantList() << QVariantList{1} << 0;
+        QTest::newRow("array element by element")
+            << k + "int a[3];\ndata a 4 5 6;\nsend k0 a 7;\n" << QVariantList() << QVariantList{4, 5, 6, 7} << 0;
+        QTest::newRow("block value after a sent one")
+            << k + "block h { };\nsend k0 1 h 2;\n" << QVariantList() << QVariantList{1} << 4;
+        QTest::newRow("no output 16") << QByteArray("uint k 16;\nsend k 1;\n") << QVariantList() << QVariantList() << 1;
+        QTest::newRow("no input 4") << QByteArray("uint k 4;\noninput k;\n") << QVariantList() << QVariantList() << 2;
+        QTest::newRow("sender and input number")
+            << k + "int v;\nstr who;\nuint n;\nn = (getinput v who);\nsend k0 n who v;\n"
+            << QVariantList{3, 42} << QVariantList{3u, QStringLiteral("Отправитель"), 42} << 0;
+        // hasdata tells whether a value arrived since the last getinput started:
+        // the one getinput waited for, but not one that was waiting already.
+        QTest::newRow("hasdata")
+            << k + "int v;\nbool h;\ngetinput v;\nh = (hasdata);\nsend k0 h;\ndelay 500;\n"
+                   "getinput v;\nh = (hasdata);\nsend k0 h;\n"
+            << QVariantList{0, 1, 0, 2} << QVariantList{true, false} << 0;
+        QTest::newRow("long text keeps 1023 bytes")
+            << k + "str s;\ngetinput s;\nsend k0 s;\n" << QVariantList{2, QString(2000, QLatin1Char('x'))}
+            << QVariantList{QString(1023, QLatin1Char('x'))} << 0;
+    }
+    void libraryOperations()
+    {
+        QFETCH(QByteArray, program);
+        QFETCH(QVariantList, inputs);
+        QFETCH(QVariantList, sent);
+        QFETCH(int, error);
+        compile(program);
+        Outputs outputs;
+        connect(block, SIGNAL(universalOut01(QString,QVariant)), &outputs, SLOT(take(QString,QVariant)));
+        errors.clear();
+        connect(runner, SIGNAL(runtimeErrorMessage(QString,unsigned int,char**)), this,
+                SLOT(takeError(QString,unsigned int,char**)), Qt::UniqueConnection);
+        QMetaObject::invokeMethod(block, "turnMeOn", Q_ARG(bool, true));
+        QTRY_VERIFY(busy(runner) || !errors.isEmpty() || outputs.values.size() == sent.size());
+        static const char *inputSlots[] = {"universalIn01", "universalIn02", "universalIn03", "universalIn04"};
+        for (int i = 0; i + 1 < inputs.size(); i += 2) {
+            QTest::qWait(30);
+            QMetaObject::invokeMethod(block, inputSlots[inputs[i].toInt()], Q_ARG(QString, QStringLiteral("Отправитель")),
+                                      Q_ARG(QVariant, inputs[i + 1]));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!busy(runner), 10000);
+        QTRY_COMPARE(outputs.values, sent);
+        QCOMPARE(errors.isEmpty() ? 0 : errors.first().section(':', 0, 0).toInt(), error);
+        QTRY_COMPARE(runEntry(), QString::fromUtf8(runText));
+    }
+
     // With "turnOnlyFromSignal" only the on/off pin switches the block.
     void onlyThePinSwitches()
     {
