@@ -160,6 +160,8 @@ private:
     friend class CodeGenerator;
     void makeEmptyProgram();
     void generate(bool withBreakpoints);
+    // Generation that leaves the cursor as it was, except on the failing record.
+    bool generateKeepingCursor(bool withBreakpoints);
     bool writeProgram(const char* path);
     void put(const char* text);
     void putSpaces(int count);

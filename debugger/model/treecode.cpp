@@ -284,7 +284,7 @@ void RyTree::generate(bool withBreakpoints)
     CodeGenerator(*this, withBreakpoints).generateBlock(root, main);
 }
 
-bool RyTree::compile()
+bool RyTree::generateKeepingCursor(bool withBreakpoints)
 {
     ry_state.error_code = 0;
     unbound = 0;
@@ -292,17 +292,23 @@ bool RyTree::compile()
     OperationCall* o = cursorOperation;
     PARHEADER* p = cursorParameter;
     try {
-        generate(true);
+        generate(withBreakpoints);
     } catch (const GenerationError& e) {
+        // the cursor stays on the record being generated
         ry_state.error_code = e.code;
         compiled = 0;
         return false;
     }
-    compiled = 1;
     cursorBlock = b;
     cursorOperation = o;
     cursorParameter = p;
     return true;
+}
+
+bool RyTree::compile()
+{
+    compiled = generateKeepingCursor(true) ? 1 : 0;
+    return compiled;
 }
 
 bool RyTree::run()
@@ -315,21 +321,8 @@ bool RyTree::run()
 bool RyTree::saveProgram(const char* path)
 {
     // the run-only engine reads a 16-bit count: no breakpoint byte goes to a file
-    BLOCKHEADER* b = cursorBlock;
-    OperationCall* o = cursorOperation;
-    PARHEADER* p = cursorParameter;
-    ry_state.error_code = 0;
-    unbound = 0;
-    try {
-        generate(false);
-    } catch (const GenerationError& e) {
-        ry_state.error_code = e.code;
-        compiled = 0;
+    if (!generateKeepingCursor(false))
         return false;
-    }
-    cursorBlock = b;
-    cursorOperation = o;
-    cursorParameter = p;
     bool written = writeProgram(path);
     bool regenerated = compile();
     if (written)

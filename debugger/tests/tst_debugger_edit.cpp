@@ -47,8 +47,9 @@ QString variableOf(PARHEADER* p)
     return p && p->value && !isConstantCell(p->value) ? QString::fromLatin1(cellName(p->value)) : QString();
 }
 
-// Copies what the cursor shows: a parameter path, "s<n>" a statement, "b<n>" the block of statement n's parameter 4.
-bool copyAt(RyTree& tree, const QString& where)
+// Puts the cursor on a parameter path, "s<n>" a statement, "n<path>" the
+// operation nested in a parameter or "b<path>" the block a parameter holds.
+void placeCursor(RyTree& tree, const QString& where)
 {
     tree.cursorBlock = nullptr;
     tree.cursorOperation = nullptr;
@@ -61,18 +62,12 @@ bool copyAt(RyTree& tree, const QString& where)
         tree.cursorBlock = at(tree, where.mid(1))->block;
     else
         tree.cursorParameter = at(tree, where);
-    return tree.copy();
 }
 
-void pasteCursor(RyTree& tree, const QString& where)
+bool copyAt(RyTree& tree, const QString& where)
 {
-    tree.cursorBlock = nullptr;
-    tree.cursorOperation = nullptr;
-    tree.cursorParameter = nullptr;
-    if (where.startsWith('s'))
-        tree.cursorOperation = statementAt(tree.root, where.mid(1).toInt());
-    else
-        tree.cursorParameter = at(tree, where);
+    placeCursor(tree, where);
+    return tree.copy();
 }
 
 } // namespace
@@ -399,7 +394,7 @@ private slots:
         QFETCH(int, code);
         QFETCH(QString, bound);
         QVERIFY(copyAt(*tree, source));
-        pasteCursor(*tree, target);
+        placeCursor(*tree, target);
         const bool statement = target.startsWith('s');
         OperationCall* before = statement ? statementAt(tree->root, target.mid(1).toInt()) : nullptr;
         QCOMPARE(tree->paste(), result);
@@ -422,7 +417,7 @@ private slots:
         QVERIFY(copy);
         QCOMPARE(parameterAt(copy, 1)->value, parameterAt(copy, 2)->value);
         QCOMPARE(tree->cellWordOf(parameterAt(copy, 1)->value), 1u);
-        pasteCursor(*tree, "s9");
+        placeCursor(*tree, "s9");
         QVERIFY(tree->paste());
         OperationCall* pasted = statementAt(tree->root, 9);
         VALCELL* x = at(*tree, "0.0")->value;
@@ -430,7 +425,7 @@ private slots:
         QCOMPARE(parameterAt(pasted, 2)->value, x);
 
         // before the declaration: both uses stay empty
-        pasteCursor(*tree, "s0");
+        placeCursor(*tree, "s0");
         QVERIFY(tree->paste());
         QCOMPARE(ry_state.error_code, 16);
         OperationCall* early = statementAt(tree->root, 0);
@@ -447,7 +442,7 @@ private slots:
         deleteOperation(original);
         freeOperation(original);
         QVERIFY(!at(*tree, "1.0")->value);  // "x = (x + 2)" lost its variable
-        pasteCursor(*tree, "s14");
+        placeCursor(*tree, "s14");
         tree->cursorOperation = &tree->root->endRecord;
         QVERIFY(tree->paste());
         OperationCall* pasted = statementAt(tree->root, 14);
@@ -467,7 +462,7 @@ private slots:
         appendParameter(access);
         tree->leaveUnguarded();
         QVERIFY(copyAt(*tree, "3.1"));
-        pasteCursor(*tree, "9.1.0");
+        placeCursor(*tree, "9.1.0");
         QVERIFY(tree->paste());
         QCOMPARE(ry_state.error_code, 42);
         QVERIFY(!at(*tree, "9.1.0")->value);
@@ -514,7 +509,7 @@ private slots:
     void editedTreeSavesAndReloads()
     {
         QVERIFY(copyAt(*tree, "s3"));
-        pasteCursor(*tree, "s9");
+        placeCursor(*tree, "s9");
         QVERIFY(tree->paste());
         QVERIFY(bindConstantFromText(at(*tree, "10.1"), "5", ry_type(RY_T_INT)));
         QVERIFY(tree->compile());
@@ -531,7 +526,7 @@ private slots:
     void codePageOverflow()
     {
         QVERIFY(copyAt(*tree, "s3"));
-        pasteCursor(*tree, "s9");
+        placeCursor(*tree, "s9");
         for (int i = 0; i < 12000; ++i)
             QVERIFY(tree->paste());
         QVERIFY(!tree->compile());
