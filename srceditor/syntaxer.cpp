@@ -102,6 +102,9 @@ void Syntaxer::colourRule(const QString &text, const QRegExp &rule, const QTextC
 void Syntaxer::colourNames(const QString &text, const NameGroup &group)
 {
     if (!group.words.isEmpty()) {
+        // One buffer for the tokens: the lookup neither allocates nor reads outside a string of its own.
+        QString token;
+        token.reserve(64);
         const int n = int(text.size());
         for (int i = 0; i < n;) {
             if (!isWordCharacter(text.at(i))) {
@@ -111,7 +114,8 @@ void Syntaxer::colourNames(const QString &text, const NameGroup &group)
             int end = i + 1;
             while (end < n && isWordCharacter(text.at(end)))
                 ++end;
-            if (group.words.contains(QString::fromRawData(text.constData() + i, end - i)))
+            token.setUnicode(text.constData() + i, end - i);
+            if (group.words.contains(token))
                 setFormat(i, end - i, group.format);
             i = end;
         }
