@@ -207,7 +207,8 @@ private:
     void convertInto(PARHEADER* p, TYPDESC* required, bool replace)
     {
         VALCELL* v = p->value;
-        if (!v || !required || !v->type || v->type == required || (v->flags & RY_CELL_BLOCK))
+        // a whole array or a block goes as it is: neither has a conversion
+        if (!v || !required || !v->type || v->type == required || (v->flags & (RY_CELL_BLOCK | RY_CELL_ARRAY)))
             return;
         VALCELL* c = takeResult(required);
         emitConversion(v->type, v, c);
