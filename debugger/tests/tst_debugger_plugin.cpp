@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPluginLoader>
 #include <QSettings>
 #include <QSignalSpy>
@@ -116,6 +117,9 @@ private slots:
         QCOMPARE(window->windowTitle(), QString("Варникс: "));
         QWidget* dock = window->findChild<QWidget*>("Dock5");
         QVERIFY(dock);
+        auto* text = dock->findChild<QPlainTextEdit*>();
+        QVERIFY(text);
+        QVERIFY2(text->toPlainText().contains("Ошибка ("), qPrintable(text->toPlainText()));
     }
 
     void saveKeepsTheKindOfFile()
