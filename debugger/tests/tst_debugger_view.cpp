@@ -1,6 +1,7 @@
 // The drawn program: item counts and structure for small programs, the
 // settings that shape it, the cursor item and the cursor walk.
 #include <QFile>
+#include <QGraphicsSceneMouseEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -237,6 +238,38 @@ private slots:
         Gitem* inside = itemBelow(frame);
         QCOMPARE(inside->operation, frame->block->firstStatement);
         QCOMPARE(itemAbove(inside), frame);
+    }
+
+    void clicksAndSelection()
+    {
+        QCOMPARE(build("puts ...; puts \"b\"; puts \"c\";"), 1);
+        GraphicsScene* scene = center->graphicsScene();
+        Gempty* unbound = placeholders(*center, RY_EMPTY_UNBOUND).first();
+        QGraphicsSceneMouseEvent press(QEvent::GraphicsSceneMousePress);
+        press.setButton(Qt::RightButton);
+        press.setScenePos(unbound->scenePos());
+        scene->sendEvent(unbound, &press);
+        QCOMPARE(scene->cursorItem, static_cast<Gitem*>(unbound));
+        auto* frame = static_cast<Giblock*>(tree->root->item);
+        QGraphicsSceneMouseEvent left(QEvent::GraphicsSceneMousePress);
+        left.setButton(Qt::LeftButton);
+        scene->sendEvent(frame, &left);
+        QCOMPARE(scene->cursorItem, static_cast<Gitem*>(frame));
+        QCOMPARE(frame->cursorPosition, 2);
+
+        tree->cursorOperation = statement(0);
+        tree->cursorBlock = nullptr;
+        tree->cursorParameter = nullptr;
+        tree->selectNext();
+        tree->selectNext();
+        center->showSelection();
+        Selection* band = itemsOf<Selection>(*center).value(0);
+        QVERIFY(band);
+        auto* second = static_cast<Gitem*>(statement(1)->item);
+        auto* third = static_cast<Gitem*>(statement(2)->item);
+        QCOMPARE(band->rect.top(), second->scenePos().y() - 12);
+        QCOMPARE(band->rect.bottom(), third->scenePos().y() + third->boundingRect().height() - 6);
+        QCOMPARE(band->opacity(), 0.1);
     }
 
     void cursorItemLook()
