@@ -17,8 +17,12 @@ class AnswerGate {
 public:
     static constexpr int maxKinds = 8;
 
-    // storeOf[k]: the store that answers of kind k write; stores start empty.
-    AnswerGate() { for (int k = 0; k < maxKinds; ++k) storeOf[k] = k; }
+    // Each kind has a store of its own, empty at first, unless it shares an earlier kind's.
+    AnswerGate()
+    {
+        for (int k = 0; k < maxKinds; ++k)
+            storeOf[size_t(k)] = k;
+    }
     void shareStore(int kind, int store) { storeOf[size_t(kind)] = store; }
 
     // Calls ask() (which must not wait for the answer itself) and returns the

@@ -18,6 +18,8 @@ namespace {
 
 std::atomic<RyWControl *> moduleObject{nullptr};
 
+static_assert(thisBlock.requestCount <= AnswerGate<QVariant>::maxKinds);
+
 // The rows of each request kind: the keyed request signal and, after it, the answer slot.
 struct RequestRows {
     const char *key;

@@ -19,6 +19,23 @@ namespace {
 constexpr const LibrarySpec &library = ryw::library(RYW_LIBRARY);
 constexpr int operationCount = library.operationCount;
 
+constexpr int slotsUsed(const Operation &op)
+{
+    return op.call == Call::GetData ? 3 : op.call == Call::SetData ? 5 : 1;
+}
+
+constexpr bool slotsInTable()
+{
+    for (int i = 0; i < operationCount; ++i) {
+        const Operation &op = library.operations[i];
+        const int used = slotsUsed(op);
+        if (op.slot < 0 || op.slot + used > library.slotCount)
+            return false;
+    }
+    return true;
+}
+static_assert(slotsInTable(), "an operation calls a slot beyond the block's table");
+
 // The copy of the control block's callback table.
 std::array<void *, size_t(library.slotCount)> block{};
 
@@ -30,7 +47,7 @@ F slot(int i)
 
 bool bound(const Operation &op)
 {
-    const int used = op.call == Call::GetData ? 3 : op.call == Call::SetData ? 5 : 1;
+    const int used = slotsUsed(op);
     for (int i = op.slot; i < op.slot + used; ++i)
         if (!block[size_t(i)])
             return false;
