@@ -348,14 +348,9 @@ private slots:
 public slots:
     void takeError(QString, unsigned int code, char **messages)
     {
-        QString text;
-        for (unsigned int i = 0; messages && messages[i]; ++i)
-            if (i == code)
-                text = QString::fromUtf8(messages[i]);
-        int length = 0;
-        while (messages && messages[length])
-            ++length;
-        errors << QString::number(code) + ":" + text + (length == 5 ? "" : " (table not ended)");
+        const char *text = ry_library_message(messages, int(code));
+        errors << QString::number(code) + ":" + QString::fromUtf8(text ? text : "") +
+                      (ry_library_message(messages, 5) ? " (table not ended)" : "");
     }
 
 private:

@@ -17,6 +17,19 @@ extern "C" {
 
 struct VALCELL;
 
+/* The text of error code in a library's message table, or null when the code
+ * lies past the table's end (its first null entry after entry 0) and the
+ * standard text applies. Entry 0 stands for no error and is never read. */
+static inline const char *ry_library_message(char *const *table, int code)
+{
+    if (!table || code <= 0)
+        return 0;
+    for (int i = 1; i <= code; ++i)
+        if (!table[i])
+            return 0;
+    return table[code];
+}
+
 #define RY_SLOT_LOAD(slot) __atomic_load_n(&(slot), __ATOMIC_ACQUIRE)
 #define RY_SLOT_STORE(slot, value) __atomic_store_n(&(slot), (value), __ATOMIC_RELEASE)
 

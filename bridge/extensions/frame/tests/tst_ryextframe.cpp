@@ -11,6 +11,7 @@
 
 #include "fakeengine.h"
 #include "framefixture.h"
+#include "ry/callbacks.h"
 #include "ry/extension.h"
 
 namespace {
@@ -161,6 +162,11 @@ private slots:
         QCOMPARE(engine.code, fixtureFailureCode);
         QCOMPARE(engine.messages[fixtureFailureCode], "second");
         QCOMPARE(engine.messages[fixtureFailureCode + 1], nullptr);
+        // Readers by code stop at the null entry: a code past it has no text of its own.
+        QCOMPARE(ry_library_message(engine.messages, fixtureFailureCode), "second");
+        QCOMPARE(ry_library_message(engine.messages, fixtureFailureCode + 1), nullptr);
+        QCOMPARE(ry_library_message(engine.messages, fixtureFailureCode + 7), nullptr);
+        QCOMPARE(ry_library_message(engine.messages, 0), nullptr);
 
         const char *own[] = {"", "a", "b", "c", "d", nullptr};
         setMessages(own, 4);
