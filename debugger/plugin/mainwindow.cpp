@@ -48,6 +48,7 @@ MainWindow::MainWindow(QApplication* app, main_plugin* pluginObject, QObject* ho
         readLayout(layoutFile);
     enableSaveActions(false);
     connectActions();
+    connectRun();
     slCreateFile();
     running = false;
     hasRecentMenu = false;
@@ -183,12 +184,6 @@ void MainWindow::waitCursorTick()
     if (!waitCursorShown && waitClock.isValid() && waitClock.elapsed() > 200)
         slWaitCursor(true);
 }
-
-void MainWindow::slStartDebug() {}
-
-void MainWindow::slStart() {}
-
-void MainWindow::slStop() {}
 
 void MainWindow::slExit()
 {

@@ -20,6 +20,8 @@ class main_plugin;
 class dllLoading;
 class Center;
 class Dock5;
+class DebugSession;
+struct OperationCall;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -85,10 +87,15 @@ public slots:
     void slWaitCursor(bool on);
     void waitCursorTick();
 
-    // Run commands: what a program run needs is added with the debug thread.
+    // Run and step commands (the debug session does the work).
     void slStartDebug();
     void slStart();
     void slStop();
+    void slStepInto();
+    void slStepOver();
+    void slStepOut();
+    void slRunHere();
+    void slBreakpoint();
 
 protected:
     void connectNotify(const QMetaMethod& signal) override;
@@ -97,6 +104,10 @@ protected:
 
 private:
     void connectActions();
+    void connectRun();
+    void setRunningState(bool on);
+    void showPause(OperationCall* operation);
+    void showErrorPosition();
     void finishExit();
     void startActionsEnabled(bool enabled);
     QString layoutFilePath() const;
@@ -117,6 +128,7 @@ private:
     QString programsDirectory;
     QString programName;
     bool running = false;
+    DebugSession* session = nullptr;
     QMenu* itemMenu = nullptr;
     bool hasRecentMenu = false;
     bool exiting = false;

@@ -244,7 +244,7 @@ bool DebugSession::insideHiddenBlock(OperationCall* operation) const
     return hidden;
 }
 
-bool DebugSession::unhideAround(OperationCall* operation)
+bool unhideBlocksAround(OperationCall* operation)
 {
     bool any = false;
     forEnclosingBlocks(operation, [&](BLOCKHEADER* b) {
@@ -272,7 +272,7 @@ void DebugSession::slDebugPause(OPERHEADER* record)
         if (shown)
             emit showPause(operation);
     } else {
-        if (unhideAround(operation))
+        if (unhideBlocksAround(operation))
             emit treeChanged();
         emit showPause(operation);
         emit stepActionsEnabled(true);

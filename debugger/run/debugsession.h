@@ -79,7 +79,6 @@ private:
     void compileAndRun();
     void startThread();
     bool insideHiddenBlock(OperationCall* operation) const;
-    bool unhideAround(OperationCall* operation);
 
     DebugThread* debugThread = nullptr;
     QTimer traceTimer;
@@ -88,3 +87,7 @@ private:
     bool closing = false;
     int period = 0;
 };
+
+// Shows every hidden block around an operation (its block-constant cell
+// forgets the hidden flag too); true when any was hidden.
+bool unhideBlocksAround(OperationCall* operation);
