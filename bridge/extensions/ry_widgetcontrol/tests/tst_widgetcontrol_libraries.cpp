@@ -405,8 +405,9 @@ void TstWidgetControlLibraries::operations()
     called << program;
 }
 
-// Every operation of every library appears in a case, and the libraries have
-// no others: a new or renamed operation needs its row.
+// Every operation of every library appears in a case and is the one a program
+// reaches by its name; the libraries have no others: a new or renamed
+// operation needs its row.
 void TstWidgetControlLibraries::everyOperationIsCovered()
 {
     const QString cases = called.join(QLatin1Char('\n'));
@@ -420,7 +421,9 @@ void TstWidgetControlLibraries::everyOperationIsCovered()
         for (uint32_t i = 0; i < segment.count; ++i) {
             const QString name = QLatin1String(segment.entries[i].name);
             QVERIFY2(QRegularExpression("\\b" + name + "\\b").match(cases).hasMatch(), qPrintable(name));
-            QVERIFY2(ry_find_operation(segment.entries[i].name) != nullptr, qPrintable(name));
+            // A program reaches it: no operation of the same name comes before it.
+            const FUNCDESC *found = ry_find_operation(segment.entries[i].name);
+            QVERIFY2(found && found->function == segment.entries[i].function, qPrintable(name));
         }
         total += int(segment.count);
     }
