@@ -19,6 +19,7 @@ SOCKETINFO rows[] = {
     {"Логическое", "QString,QVariant", "2sendBool(QString,QVariant)", 0, 0, 0},
     {"Приём", "QString,QVariant", "1collect(QString,QVariant)", 0, 0, 0},
     {nullptr, "RunOrHoldProcessingBool", "2holdScheme(bool)", 0, 0, 0},
+    {nullptr, "exitRequested", "2exitRequested()", 0, 0, 0},
 };
 
 SEGINTERFACES staticDescriptor = {
@@ -48,6 +49,7 @@ signals:
     void sendText(QString pin, QVariant value);
     void sendBool(QString pin, QVariant value);
     void holdScheme(bool on);
+    void exitRequested();
 
 public slots:
     void turnMeOn(bool on)
@@ -75,7 +77,9 @@ private:
         emit sendBool(pin, round % 2 == 0);
         if (round >= rounds) {
             timer.stop();
-            if (n == 0)
+            if (n == 0 && qEnvironmentVariableIsSet("FIXPROGRAMIO_QUIT"))
+                QTimer::singleShot(500, this, [this] { emit exitRequested(); });
+            else if (n == 0)
                 QTimer::singleShot(500, this, [this] { emit holdScheme(false); });
         }
     }

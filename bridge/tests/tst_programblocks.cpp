@@ -76,11 +76,15 @@ class TstProgramBlocks : public QObject {
 
 private slots:
     void twoEchoProgramsOnAScheme();
+    void closingWhileProgramsRun();
 };
 
-void TstProgramBlocks::twoEchoProgramsOnAScheme()
+namespace {
+
+// Two program blocks with echo programs, fed by two stands, on the scheme
+// "pair", which opens and runs at start.
+void install(const TempAppDir &app)
 {
-    TempAppDir app;
     for (const char *engine : {"RY_STD.so", "RY_STDnc.so"})
         copyInto(app, appDir + engine, engine);
     QDir(app.path()).mkdir("ryext");
@@ -94,12 +98,18 @@ void TstProgramBlocks::twoEchoProgramsOnAScheme()
     writeFile(app.filePath(QStringLiteral("Ry-интерфейс.1.ry")), echoProgram(false));
     QDir(app.path()).mkdir("pair");
     writeFile(app.filePath("pair/pair.vl11"), scheme());
-    {
-        QSettings core(app.filePath("coresettings.pst"), QSettings::IniFormat);
-        core.setValue("SettingsDefined", true);
-        core.setValue("lastSceneLoaded", "pair");
-        core.setValue("SceneAutoRun", true);
-    }
+    QSettings core(app.filePath("coresettings.pst"), QSettings::IniFormat);
+    core.setValue("SettingsDefined", true);
+    core.setValue("lastSceneLoaded", "pair");
+    core.setValue("SceneAutoRun", true);
+}
+
+} // namespace
+
+void TstProgramBlocks::twoEchoProgramsOnAScheme()
+{
+    TempAppDir app;
+    install(app);
 
     HostProcess host(app);
     // Stand 0 holds the scheme after its last round: both programs stop.
@@ -130,6 +140,21 @@ void TstProgramBlocks::twoEchoProgramsOnAScheme()
     // Each running block counts once: up to two, and none once both have stopped.
     const QStringList running = report(app, "fixprogramwatch.0", "running").split(QLatin1Char('|'));
     QVERIFY2(running.contains("2") && !running.contains("3") && !running.contains("4"), qPrintable(running.join(' ')));
+}
+
+// The window closes while both programs run: the blocks and their engines
+// answer the shutdown and the program ends normally.
+void TstProgramBlocks::closingWhileProgramsRun()
+{
+    TempAppDir app;
+    install(app);
+    QProcessEnvironment quit;
+    quit.insert("FIXPROGRAMIO_QUIT", "1");
+    const AppRun r = app.run(quit, 40000);
+    QVERIFY2(r.finished, qPrintable(r.messages));
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(!r.messages.contains("Critical"), qPrintable(r.messages));
+    QVERIFY(report(app, "fixprogramio.0", "got").endsWith(QLatin1String("bool:true")));
 }
 
 QTEST_GUILESS_MAIN(TstProgramBlocks)
