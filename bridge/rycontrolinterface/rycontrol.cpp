@@ -39,6 +39,7 @@ RyControl::RyControl()
     ry_control_block = this;
     ryControlMenu[MenuDebug].disabled = 1;
     ryControlMenu[MenuRun].disabled = 1;
+    publishNames();
 }
 
 RyControl::~RyControl()
@@ -65,6 +66,20 @@ QTextCodec *RyControl::nationalCodec() const
 
 QString RyControl::instanceName() const { return instanceObjectName(&descriptor); }
 
+void RyControl::publishNames()
+{
+    QStringList outputs, inputs;
+    for (const QByteArray &name : outputNames)
+        outputs << QString::fromUtf8(name);
+    for (const QByteArray &name : inputNames)
+        inputs << QString::fromUtf8(name);
+    publishedCodec.store(nationalCodec());
+    const QMutexLocker lock(&publishedMutex);
+    publishedPin = instanceName();
+    publishedOutputs = outputs;
+    publishedInputs = inputs;
+}
+
 QString RyControl::programFileName() const { return instanceName() + QStringLiteral(".cp"); }
 
 QString RyControl::busyName() const { return ::instanceName(&descriptor); }
@@ -85,6 +100,7 @@ void RyControl::setName(QString name)
     // Captions are read through the translation function, which takes UTF-8.
     programName8 = name.toUtf8();
     descriptor.caption = programName8.constData();
+    publishNames();
     emit changeVariant(QStringLiteral("programName"), name, true, true);
     invokeOnItem("nameChanged");
 }

@@ -4,9 +4,12 @@
 
 #include <QByteArray>
 #include <QFileSystemWatcher>
+#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QVariant>
+
+#include <atomic>
 
 #include "handover.h"
 #include "plugincontract.h"
@@ -106,6 +109,8 @@ private:
     void bindToFile(const char *caption, const char *filter);
     QTextCodec *nationalCodec() const;
     void invokeOnItem(const char *method);
+    // Makes the names and the codec the run thread reads agree with the settings.
+    void publishNames();
 
     QString runningProcessor;
     QByteArray outputNames[RY_CONTROL_OUTPUTS];
@@ -123,4 +128,10 @@ private:
     bool onScheme = false;
     bool turnOnlyFromSignal = false;
     bool switchedBySignal = false;
+
+    // Read by the engine's run thread, written in the GUI thread.
+    mutable QMutex publishedMutex;
+    QString publishedPin;
+    QStringList publishedOutputs, publishedInputs;
+    std::atomic<QTextCodec *> publishedCodec{nullptr};
 };

@@ -23,10 +23,16 @@ bool RyControl::sendToOutput(int output, VALCELL *value)
     else if (std::strcmp(type, "float") == 0)
         v = QVariant(value->value.f);
     else if (std::strcmp(type, "str") == 0)
-        v = QVariant(nationalCodec()->toUnicode(value->value.s && value->value.s->begin ? value->value.s->begin : ""));
+        v = QVariant(publishedCodec.load()->toUnicode(value->value.s && value->value.s->begin ? value->value.s->begin
+                                                                                               : ""));
     else
         return false;
-    emit(this->*outputSignals[output])(instanceName(), v);
+    QString pin;
+    {
+        const QMutexLocker lock(&publishedMutex);
+        pin = publishedPin;
+    }
+    emit(this->*outputSignals[output])(pin, v);
     return true;
 }
 
@@ -34,11 +40,7 @@ int RyControl::indexByName(const char *name, bool output) const
 {
     if (!name)
         return -1;
-    const QString wanted = nationalCodec()->toUnicode(name);
-    const int count = output ? RY_CONTROL_OUTPUTS : RY_CONTROL_INPUTS;
-    const QByteArray *names = output ? outputNames : inputNames;
-    for (int i = 0; i < count; ++i)
-        if (QString::fromUtf8(names[i]) == wanted)
-            return i;
-    return -1;
+    const QString wanted = publishedCodec.load()->toUnicode(name);
+    const QMutexLocker lock(&publishedMutex);
+    return int((output ? publishedOutputs : publishedInputs).indexOf(wanted));
 }

@@ -63,6 +63,7 @@ SettingsList RyControl::exchangeSettings(SettingsList list, QString *message, QS
                                     Setting::String, tr(".Название входа.%1").arg(i))
                            .toString());
     descriptor.caption = programName8.constData();
+    publishNames();
 
     for (int s = 0; s < list.size(); ++s) {
         const bool output = list[s].key.startsWith(QLatin1String("KeySignal"));

@@ -248,6 +248,11 @@ private slots:
             << k + "int v;\nbool h;\ngetinput v;\nh = (hasdata);\nsend k0 h;\ndelay 500;\n"
                    "getinput v;\nh = (hasdata);\nsend k0 h;\n"
             << QVariantList{0, 1, 0, 2} << QVariantList{true, false} << 0;
+        // Programs name pins in the national 8-bit encoding.
+        const QString byName = QStringLiteral("send \"Данные 01\" 5;\n");
+        QTest::newRow("output by its name") << QTextCodec::codecForName("windows-1251")->fromUnicode(byName)
+                                            << QVariantList() << QVariantList{5} << 0;
+        QTest::newRow("name in another encoding") << byName.toUtf8() << QVariantList() << QVariantList() << 1;
         QTest::newRow("long text keeps 1023 bytes")
             << k + "str s;\ngetinput s;\nsend k0 s;\n" << QVariantList{2, QString(2000, QLatin1Char('x'))}
             << QVariantList{QString(1023, QLatin1Char('x'))} << 0;
