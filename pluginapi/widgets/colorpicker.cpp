@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QPainter>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -49,8 +50,11 @@ void ColorPicker::insertColor(const QColor &color, const QString &text, int inde
 
 void ColorPicker::setCurrentColor(const QColor &color)
 {
-    if (color == current)
+    // an unset colour (a settings file without the key) keeps the shown one
+    if (!color.isValid() || color == current)
         return;
+    if (std::none_of(colors.cbegin(), colors.cend(), [&](const NamedColor &c) { return c.color == color; }))
+        colors.append({color, tr("Custom")});
     current = color;
     showCurrent();
     emit colorChanged(color);

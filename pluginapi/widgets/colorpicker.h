@@ -22,6 +22,8 @@ public:
     QColor color(int index) const { return colors.value(index).color; }
 
 public slots:
+    // Shows the colour, offering it in the popup as "Custom" when it is not
+    // there yet; an invalid colour is ignored.
     void setCurrentColor(const QColor &color);
 
 signals:
