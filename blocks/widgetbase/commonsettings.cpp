@@ -37,24 +37,28 @@ QString ownName(QWidget *self)
 
 } // namespace
 
+void WidgetDesign::exchangeFontSettings(SettingsList &list)
+{
+    const int style = list.declare(QStringLiteral("fontstyle"), 0, Setting::Choice, wtr(".Стиль шрифта"),
+                                   QStringList{wtr("Нормальный"), wtr("Жирный"), wtr("Наклонный"),
+                                               wtr("Жирный наклонный")},
+                                   0)
+                          .toInt();
+    const int size = list.declare(QStringLiteral("fontsize"), 10, Setting::Int, wtr(".Размер шрифта"),
+                                  limits(6, 72), 2)
+                         .toInt();
+    QFont font = self->font();
+    font.setWeight(style & 1 ? QFont::Bold : QFont::Normal);
+    font.setItalic(style & 2);
+    if (size > 0)
+        font.setPointSize(size);
+    self->setFont(font);
+}
+
 void WidgetDesign::exchangeCommonSettings(SettingsList &list, bool withFont)
 {
-    if (withFont) {
-        const int style = list.declare(QStringLiteral("fontstyle"), 0, Setting::Choice, wtr(".Стиль шрифта"),
-                                       QStringList{wtr("Нормальный"), wtr("Жирный"), wtr("Наклонный"),
-                                                   wtr("Жирный наклонный")},
-                                       0)
-                              .toInt();
-        const int size = list.declare(QStringLiteral("fontsize"), 10, Setting::Int, wtr(".Размер шрифта"),
-                                      limits(6, 72), 2)
-                             .toInt();
-        QFont font = self->font();
-        font.setWeight(style & 1 ? QFont::Bold : QFont::Normal);
-        font.setItalic(style & 2);
-        if (size > 0)
-            font.setPointSize(size);
-        self->setFont(font);
-    }
+    if (withFont)
+        exchangeFontSettings(list);
 
     self->setToolTip(list.declare(QStringLiteral("tooltip"), ownName(self), Setting::String,
                                   wtr(".Подсказка"), 0, 0, wtr(tooltipHelp))

@@ -98,10 +98,14 @@ void WControl::setIntegrator(Integrator *panel) { design.setIntegrator(panel); }
 void WControl::_setToolTip(QString, QVariant txt) { setToolTip(txt.toString()); }
 void WControl::_setEnabled(QString, QVariant val) { setEnabled(val.toBool()); }
 void WControl::_setVisible(QString, QVariant val) { setVisible(val.toBool()); }
+// Unlike a block's own exchange, this slot declares the font keys after the others.
 void WControl::exchangeSettings(SettingsList *settings, bool isfont)
 {
-    if (settings)
-        design.exchangeCommonSettings(*settings, isfont);
+    if (!settings)
+        return;
+    design.exchangeCommonSettings(*settings, false);
+    if (isfont)
+        design.exchangeFontSettings(*settings);
 }
 void WControl::moveMe(QMouseEvent *event) { design.moveMe(event); }
 void WControl::resizeMe(QWheelEvent *event)

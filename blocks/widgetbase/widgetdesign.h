@@ -71,6 +71,7 @@ public:
     // Common settings: the nine keys ("fontstyle" and "fontsize" only with
     // withFont), and the two colours.
     void exchangeCommonSettings(SettingsList &list, bool withFont = true);
+    void exchangeFontSettings(SettingsList &list);
     void exchangeColorSettings(SettingsList &list);
 
     void reportChange(const QString &key, const QVariant &value, bool sync, bool change);

@@ -135,6 +135,15 @@ private slots:
         QCOMPARE(keys.mid(at, common.size()), common);
         if (!f.withFont)
             QVERIFY(!keys.contains("fontstyle"));
+
+        // The common slot declares the font keys last, and only when asked.
+        const QStringList base = f.withFont ? common.mid(2) : common;
+        for (bool withFont : {false, true}) {
+            SettingsList slotList;
+            QVERIFY(QMetaObject::invokeMethod(second, "exchangeSettings", Q_ARG(SettingsList *, &slotList),
+                                              Q_ARG(bool, withFont)));
+            QCOMPARE(keysOf(slotList), withFont ? base + QStringList({"fontstyle", "fontsize"}) : base);
+        }
     }
 
     // On the scheme a widget asks for the panel; only a waiting widget takes it.
