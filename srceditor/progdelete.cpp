@@ -24,7 +24,7 @@ ProgDelete::ProgDelete(QWidget *parent, const QString &programName, const QStrin
     : QDialog(parent), name(programName)
 {
     setObjectName(QStringLiteral("ProgDelete"));
-    fixDialogSize(this, QSize(640, 500));
+    setModal(true);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setWindowTitle(QStringLiteral("Dialog"));
     buttonBox = formChild<QDialogButtonBox>(this, "buttonBox", QRect(210, 450, 201, 32));
@@ -68,6 +68,7 @@ ProgDelete::ProgDelete(QWidget *parent, const QString &programName, const QStrin
     if (!programsDirectory.isEmpty() && QFileInfo(programsDirectory).isDir())
         watcher.addPath(programsDirectory);
     nameLabel->setText(name);
+    fitDialogToCaptions(this, QSize(640, 500));
     connect(&watcher, &QFileSystemWatcher::directoryChanged, this, &ProgDelete::fillBoxes);
     connect(this, &QDialog::finished, this, &QObject::deleteLater);
     fillBoxes(programsDirectory);

@@ -5,7 +5,7 @@
 ryporry::ryporry(const QString &entryName, QWidget *parent) : QDialog(parent), name(entryName)
 {
     setObjectName(QStringLiteral("ryporry"));
-    fixDialogSize(this, QSize(264, 146));
+    setModal(true);
     setWindowTitle(QStringLiteral("Dialog"));
     buttonBox = formChild<QDialogButtonBox>(this, "buttonBox", QRect(30, 100, 211, 32));
     buttonBox->setOrientation(Qt::Horizontal);
@@ -25,6 +25,7 @@ ryporry::ryporry(const QString &entryName, QWidget *parent) : QDialog(parent), n
     connect(buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
     QMetaObject::connectSlotsByName(this);
+    fitDialogToCaptions(this, QSize(264, 146));
 }
 
 void ryporry::on_buttonBox_accepted() { emit rypselected(radioButton->isChecked(), name); }

@@ -2,15 +2,15 @@
 
 #include <QCoreApplication>
 
+#include "dialogform.h"
+
 namespace {
 
 QString tr(const char *text) { return QCoreApplication::translate("SearchReplace", text); }
 
 template <typename W> W *placed(QWidget *parent, const char *name, const QRect &geometry, const char *text = nullptr)
 {
-    auto *w = new W(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(geometry);
+    auto *w = formChild<W>(parent, name, geometry);
     if constexpr (std::is_base_of_v<QAbstractButton, W>) {
         if (text)
             w->setText(tr(text));
@@ -33,9 +33,6 @@ SearchReplace::SearchReplace(QWidget *parent) : QDialog(parent, Qt::WindowFlags(
 {
     setObjectName(QStringLiteral("SearchReplace"));
     setWindowTitle(tr("Поиск и замена"));
-    resize(400, 190);
-    setMinimumSize(400, 190);
-    setMaximumSize(400, 190);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
     buttonBox = placed<QDialogButtonBox>(this, "buttonBox", QRect(290, 140, 91, 31));
@@ -60,4 +57,5 @@ SearchReplace::SearchReplace(QWidget *parent) : QDialog(parent, Qt::WindowFlags(
     setTabOrder(entireproject, buttonBox);
     connect(buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    fitDialogToCaptions(this, QSize(400, 190));
 }
