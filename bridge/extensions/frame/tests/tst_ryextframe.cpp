@@ -77,19 +77,26 @@ private slots:
         QVERIFY(getSegment && init && specInit && setMessages && findType && onInterrupt);
     }
 
-    // Every library exports exactly the frame's names and nothing else.
+    // Every library exports exactly the frame's names; the console library
+    // also the parameter table of its outwin.
     void exportsExactly_data()
     {
         QTest::addColumn<QString>("path");
-        QTest::newRow("fixture") << fixturePath;
-        QTest::newRow("ry_beep") << QStringLiteral(VOREL_APP_DIR "/ryext/ry_beep.so");
-        QTest::newRow("ry_controlinterface") << QStringLiteral(VOREL_APP_DIR "/ryext/ry_controlinterface.so");
+        QTest::addColumn<QStringList>("own");
+        QTest::newRow("fixture") << fixturePath << QStringList();
+        QTest::newRow("ry_beep") << QStringLiteral(VOREL_APP_DIR "/ryext/ry_beep.so") << QStringList();
+        QTest::newRow("ry_controlinterface") << QStringLiteral(VOREL_APP_DIR "/ryext/ry_controlinterface.so")
+                                             << QStringList();
+        QTest::newRow("ry_hostconsole") << QStringLiteral(VOREL_APP_DIR "/ryext/ry_hostconsole.so")
+                                        << QStringList{"_l_out_win"};
     }
     void exportsExactly()
     {
         QFETCH(QString, path);
-        const QStringList expected = {"_ry_dynseginit", "_ry_getfuncseg", "_ry_specseginit",
-                                      "on_interrupt",   "set_plugin_errmess", "typentry"};
+        QFETCH(QStringList, own);
+        QStringList expected = QStringList{"_ry_dynseginit", "_ry_getfuncseg", "_ry_specseginit",
+                                           "on_interrupt",   "set_plugin_errmess", "typentry"} + own;
+        expected.sort();
         QCOMPARE(definedExports(path), expected);
     }
 
