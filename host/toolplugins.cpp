@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 
+#include "connectableitem.h"
 #include "mainwindow.h"
 #include "messages.h"
 #include "connectionregistry.h"
@@ -22,8 +23,10 @@ static bool isSegment(const SEGINTERFACES *d, const char *name) { return d->segn
 static SEGINTERFACES *ownerOf(QObject *object)
 {
     SEGINTERFACES *owner = nullptr;
-    if (!object || !QMetaObject::invokeMethod(object, "getRyInterfaces", Qt::DirectConnection,
-                                              Q_RETURN_ARG(SEGINTERFACES *, owner)))
+    // Any object may ask (the source editor too); only those with an owner answer.
+    if (!hasMethod(object, "getRyInterfaces()") ||
+        !QMetaObject::invokeMethod(object, "getRyInterfaces", Qt::DirectConnection,
+                                   Q_RETURN_ARG(SEGINTERFACES *, owner)))
         return nullptr;
     return owner;
 }

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -46,6 +47,7 @@ class TstSrcEditorProgram : public QObject {
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void init();
     void editSaveAndCompile();
     void compileErrorIsMarkedThenFixed();
     void blockRequestOpensItsProgram();
@@ -106,6 +108,10 @@ void TstSrcEditorProgram::cleanupTestCase()
     delete editor;
     setMessageHandler(nullptr);
 }
+
+// Requests pass the host's routing without any complaint from Qt's method
+// calls (an editor has no owning block to report).
+void TstSrcEditorProgram::init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("No such method"))); }
 
 void TstSrcEditorProgram::write(const QString &name, const QByteArray &bytes)
 {
