@@ -96,6 +96,7 @@ public slots:
     void slStepOut();
     void slRunHere();
     void slBreakpoint();
+    void slShowSettings();
 
 protected:
     void connectNotify(const QMetaMethod& signal) override;

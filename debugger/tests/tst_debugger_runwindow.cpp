@@ -1,12 +1,15 @@
 // The real RY_DBG plug-in running a program from its window's actions: the
 // start, trace, breakpoint, step and stop commands, the busy reports and the
-// messages of a run.
+// messages of a run; the settings dialog opened from the window.
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPluginLoader>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -105,6 +108,23 @@ private slots:
         action("action_start")->trigger();
         QVERIFY(messagesContain("Программа завершена в ", 3));
         QVERIFY(messages().count("end 6 \n") >= 2);
+    }
+
+    // The settings action opens a new settings dialog; OK writes a change to
+    // the plug-in's settings file.
+    void settingsDialogFromTheWindow()
+    {
+        action("action_settings_2")->trigger();
+        QDialog* dialog = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "setingsdlg" && w->isVisible())
+                dialog = qobject_cast<QDialog*>(w);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowModality(), Qt::ApplicationModal);
+        dialog->findChild<QSpinBox*>("HorSpace")->setValue(4);
+        dialog->accept();
+        QSettings file(settingsDir + "/RY_DBG.pst", QSettings::IniFormat);
+        QCOMPARE(file.value("ViewSettings/ProgramText/DistanciesAndSizes/HorSpace").toInt(), 4);
     }
 
     void cleanupTestCase()
