@@ -102,64 +102,60 @@ void DebugSession::slStepInto()
     slStep();
 }
 
-void DebugSession::slStepOver()
+OperationCall* DebugSession::statementAfterPause() const
 {
-    if (!paused)
-        return;
-    OperationCall* statement = statementOf(paused->firstParameter);
-    OperationCall* next = statement ? statement->next : nullptr;
-    if (!next)
-        return;
-    period = 0;
-    if (isBlockEnd(next)) {
-        emit sigSendNextSlot(next->block->firstStatement);
-        slStep();
-        return;
-    }
-    emit sigSendNextSlot(next);
+    OperationCall* statement = paused ? statementOf(paused->firstParameter) : nullptr;
+    return statement ? statement->next : nullptr;
+}
+
+void DebugSession::runTo(OperationCall* target)
+{
+    emit sigSendNextSlot(target);
     if (!running)
         slStartDebug();
     else
         resumeExecution(false);
 }
 
+void DebugSession::runToStatement(OperationCall* next)
+{
+    if (isBlockEnd(next)) {
+        // the end of a block: stop at whatever statement comes next
+        emit sigSendNextSlot(next->block->firstStatement);
+        slStep();
+        return;
+    }
+    runTo(next);
+}
+
+void DebugSession::slStepOver()
+{
+    OperationCall* next = statementAfterPause();
+    if (!next)
+        return;
+    period = 0;
+    runToStatement(next);
+}
+
 void DebugSession::slStepOut()
 {
-    if (!paused)
-        return;
-    OperationCall* statement = statementOf(paused->firstParameter);
-    OperationCall* next = statement ? statement->next : nullptr;
+    OperationCall* next = statementAfterPause();
     if (!next)
         return;
     period = 0;
     while (!isBlockEnd(next))
         next = next->next;
-    if (OperationCall* holder = holderOf(next->block)) {
-        OperationCall* after = holder->next;
-        if (isBlockEnd(after)) {
-            // the block's statement ends its own block: stop at whatever statement comes next
-            emit sigSendNextSlot(after->block->firstStatement);
-            slStep();
-            return;
-        }
-        emit sigSendNextSlot(after);
-        if (running)
-            resumeExecution(false);
-        return;
-    }
-    slStartDebug();
+    if (OperationCall* holder = holderOf(next->block))
+        runToStatement(holder->next);
+    else
+        slStartDebug();
 }
 
 void DebugSession::slRunHere(OperationCall* operation)
 {
     period = 0;
-    if (!operation)
-        return;
-    emit sigSendNextSlot(operation);
-    if (!running)
-        slStartDebug();
-    else
-        resumeExecution(false);
+    if (operation)
+        runTo(operation);
 }
 
 void DebugSession::slStop()

@@ -76,6 +76,10 @@ private slots:
 
 private:
     bool resumeExecution(bool step);
+    OperationCall* statementAfterPause() const;
+    // Sets the stop target and runs on (or starts) until it is reached.
+    void runTo(OperationCall* target);
+    void runToStatement(OperationCall* next);
     void compileAndRun();
     void startThread();
     bool insideHiddenBlock(OperationCall* operation) const;
