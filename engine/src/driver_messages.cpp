@@ -6,6 +6,7 @@
 #include <string>
 
 #include "driver.h"
+#include "ry/callbacks.h"
 #include "ry/engine.h"
 
 namespace {
@@ -95,9 +96,9 @@ void ry_runtime_error(int code, char* text, int loaded)
         ry_final_message("\nProgram stopped\n");
         return;
     }
-    std::string what = ry_error_text(code);
-    if (ry_state.ext_error_messages && code >= 0 && ry_state.ext_error_messages[code])
-        what = ry_state.ext_error_messages[code];
+    // A library's own table ends with a null entry; past it the standard text holds.
+    const char* own = ry_library_message(ry_state.ext_error_messages, code);
+    std::string what = own ? own : ry_error_text(code);
     std::string where = "no location", source, caret;
     const char* p = ry_state.error_location;
     size_t length = text ? ry_source_length(text) : 0;

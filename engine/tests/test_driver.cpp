@@ -102,6 +102,20 @@ int main()
         std::free(cwd);
         ry_free_environment(1);
     }
+    SECTION("a library's error code past its table's end prints the standard text");
+    {
+        static std::string printed;
+        ry_state.output_callback = [](const char* text) { printed += text; };
+        const char* table[] = {"", "own failure", nullptr};
+        for (int code : {1, 35}) {
+            printed.clear();
+            ry_state.ext_error_messages = const_cast<char**>(table);
+            ry_runtime_error(code, nullptr, 1);
+            CHECK(printed.find(code == 1 ? "own failure" : ry_error_text(35)) != std::string::npos);
+            CHECK(code == 1 || printed.find("own failure") == std::string::npos);
+        }
+        ry_free_environment(1);
+    }
     SECTION("project of 31 and 32 names");
     {
         std::ofstream p31(work + "/many31.ryp"), p32(work + "/many32.ryp");
