@@ -66,6 +66,17 @@ void WControl::mouseReleaseEvent(QMouseEvent *event)
     design.release();
 }
 
+// Text widgets select words on a double click instead of taking it as a
+// press: on the panel being edited it stays the second press that asks for
+// the settings.
+void WControl::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (design.designMode())
+        mousePressEvent(event);
+    else
+        WidgetClass::mouseDoubleClickEvent(event);
+}
+
 void WControl::wheelEvent(QWheelEvent *event) { design.wheel(event); }
 
 void WControl::paintEvent(QPaintEvent *event)

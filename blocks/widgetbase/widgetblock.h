@@ -60,6 +60,7 @@ protected:                                                                      
     void timerEvent(QTimerEvent *event) override;                                               \
     void mousePressEvent(QMouseEvent *event) override;                                          \
     void mouseReleaseEvent(QMouseEvent *event) override;                                        \
+    void mouseDoubleClickEvent(QMouseEvent *event) override;                                    \
     void mouseMoveEvent(QMouseEvent *event) override;                                           \
     void wheelEvent(QWheelEvent *event) override;                                               \
     void paintEvent(QPaintEvent *event) override;                                               \

@@ -1,5 +1,6 @@
 #include "widgetdesign.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QGroupBox>
 #include <QMainWindow>
@@ -130,9 +131,12 @@ void WidgetDesign::paintFrames()
     const bool hoverFrame = (hovered || self->testAttribute(Qt::WA_UnderMouse)) && designMode();
     if (!selected && !hoverFrame)
         return;
-    QPainter painter(self);
-    const int w = self->width();
-    const int h = self->height();
+    // A scroll area (the console) paints its contents on its viewport.
+    auto *area = qobject_cast<QAbstractScrollArea *>(self);
+    QWidget *canvas = area ? area->viewport() : self;
+    QPainter painter(canvas);
+    const int w = canvas->width();
+    const int h = canvas->height();
     if (selected) {
         painter.setPen(QPen(QBrush(Qt::green), 2, Qt::SolidLine));
         painter.drawRect(QRect(QPoint(2, 2), QPoint(w - 2, h - 2)));

@@ -2,7 +2,9 @@
 // that open and close their tables, naming, the order of the common settings,
 // the answers to requests and the way onto and off the panel.
 
+#include <QAbstractScrollArea>
 #include <QPixmap>
+#include <QWindow>
 #include <memory>
 #include <vector>
 
@@ -170,6 +172,41 @@ private slots:
         QVERIFY(!three.widget<QWidget>(0)->parentWidget());
         QVERIFY(!three.widget<QWidget>(0)->isVisible());
         QVERIFY(QMetaObject::invokeMethod(three[1], "offDialog"));
+    }
+
+    // On the panel being edited a double click selects the widget, which then
+    // shows its green frame, and asks for its settings once.
+    void designModeFrameAndDoubleClick_data() { addModules(); }
+    void designModeFrameAndDoubleClick()
+    {
+        QFETCH(int, index);
+        ThreeInstances three(family[index].module);
+        QVERIFY(three.load());
+        RealPanel panel;
+        QVERIFY(panel.load());
+        QObject *obj = three[0];
+        QVERIFY(joinRow(obj, "sendMyWidget(QWidget*)", panel.object, SLOT(getWidget(QWidget*))));
+        QVERIFY(joinRow(obj, "setIntegrator(Integrator*)", panel.object, SIGNAL(sendMe(Integrator*))));
+        QVERIFY(QMetaObject::invokeMethod(obj, "onDialog"));
+        panel.setEditMode(true);
+        auto *w = three.widget<QWidget>(0);
+        w->setGeometry(100, 100, 100, 40);
+        QWindow *window = panel.window()->windowHandle();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QSignalSpy settings(obj, SIGNAL(editSetting(QString,QString)));
+        const QPoint at = w->mapTo(panel.window(), QPoint(20, 15));
+        QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at);
+        QCOMPARE(settings.size(), 1);
+        auto *area = qobject_cast<QAbstractScrollArea *>(w);
+        QWidget *canvas = area ? area->viewport() : w;
+        const QImage image = w->grab().toImage();
+        const int row = canvas->mapTo(w, QPoint(0, canvas->height() / 2)).y();
+        bool framed = false;
+        for (int x = 0; x < image.width(); ++x)
+            framed = framed || QColor(image.pixel(x, row)) == QColor(Qt::green);
+        QVERIFY(framed);
+        QVERIFY(QMetaObject::invokeMethod(obj, "offDialog"));
     }
 
     // Pin names differ in the instance number; a double click asks for the settings.
