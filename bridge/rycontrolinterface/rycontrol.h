@@ -60,7 +60,8 @@ signals:
     void universalOut16(QString pin, QVariant value);
     void pluginDead(SEGINTERFACES *descriptor);
     void editSetting(QString instance, QString key);
-    void changeVariant(QString key, QVariant value, bool sync, bool change);
+    // Also declared with three and two arguments: sync false, change true.
+    void changeVariant(QString key, QVariant value, bool sync = false, bool change = true);
     void schemeChanged(bool changed);
 
 public slots:

@@ -127,10 +127,16 @@ private slots:
     void namesAndProgramFiles()
     {
         QSignalSpy variants(block, SIGNAL(changeVariant(QString,QVariant,bool,bool)));
+        // The shorter forms of the signal are declared too and carry the same change.
+        QSignalSpy threeArguments(block, SIGNAL(changeVariant(QString,QVariant,bool)));
+        QSignalSpy twoArguments(block, SIGNAL(changeVariant(QString,QVariant)));
+        QVERIFY(threeArguments.isValid() && twoArguments.isValid());
         QMetaObject::invokeMethod(block, "setNameFromFile", Q_ARG(QString, QStringLiteral("/x/другая.1.cp")));
         QCOMPARE(QString::fromUtf8(descriptor().caption), QStringLiteral("другая"));
         QCOMPARE(variants.size(), 1);
-        QCOMPARE(variants[0][1].toString(), QStringLiteral("другая"));
+        QCOMPARE(variants[0], QVariantList({"programName", QStringLiteral("другая"), true, true}));
+        QCOMPARE(twoArguments.size(), 1);
+        QCOMPARE(twoArguments[0][0].toString(), QStringLiteral("programName"));
         QMetaObject::invokeMethod(block, "setName", Q_ARG(QString, QStringLiteral("prog")));
 
         // Debug and run follow the program's files while the block is on the scheme.
