@@ -82,8 +82,24 @@ void EditWindow::dirChanged(QString) { dirChanged(); }
 
 void EditWindow::dirChanged()
 {
+    // The refresh reloads the current project from its file, which every edit of
+    // the project rewrites: the program picked in it stays picked, so that it can
+    // be moved again at once.
+    const QString project = ui->currProjBox->title();
+    const int pickedRow = ui->currentProjectList->currentRow();
+    const QString picked = pickedRow >= 0 ? ui->currentProjectList->item(pickedRow)->text() : QString();
     fillProgramLists(ui->programsList, QStringLiteral(".ry"));
     fillProgramLists(ui->projectsList, QStringLiteral(".ryp"));
+    if (pickedRow < 0 || ui->currProjBox->title() != project || ui->currentProjectList->currentRow() >= 0)
+        return;
+    QListWidgetItem *again = ui->currentProjectList->item(pickedRow);
+    if (!again || again->text() != picked) {
+        const QList<QListWidgetItem *> same =
+            ui->currentProjectList->findItems(picked, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        again = same.isEmpty() ? nullptr : same.first();
+    }
+    if (again)
+        ui->currentProjectList->setCurrentItem(again);
 }
 
 void EditWindow::fillProgramLists(QListWidget *list, const QString &extension)

@@ -44,6 +44,7 @@ private slots:
     void emptyDirectory();
     void refreshKeepsTheCurrentEntry();
     void projectFileRoundTrip();
+    void pickedProgramSurvivesTheRefreshAfterAnEdit();
     void projectHoldsAtMost31Programs();
     void newProgramNamedInline_data();
     void newProgramNamedInline();
@@ -149,6 +150,41 @@ void TstSrcEditorLists::projectFileRoundTrip()
     // Open all: every program of the project gets its tab.
     QTest::mouseClick(f.ui()->editAllPrjButton, Qt::LeftButton);
     QCOMPARE(f.window->openedTabNames(), QStringList({"c", "x.ry", "one"}));
+}
+
+void TstSrcEditorLists::pickedProgramSurvivesTheRefreshAfterAnEdit()
+{
+    // Each edit rewrites the project file, and the directory watcher then
+    // refreshes the lists: the program moved stays picked and can move on.
+    EditorFixture f;
+    for (const char *name : {"a", "b", "c"})
+        f.writeFile(QString(name) + ".ry", "puts 1;");
+    f.writeFile("p.ryp", "a.ry\nb.ry\nc.ry\n");
+    f.window->dirChanged();
+    f.ui()->currentProjectList->setCurrentRow(0);
+    QTest::mouseClick(f.ui()->downInPrjButton, Qt::LeftButton);
+    f.window->dirChanged();
+    QCOMPARE(f.ui()->currentProjectList->currentRow(), 1);
+    QVERIFY(f.ui()->downInPrjButton->isEnabled() && f.ui()->upInPrjButton->isEnabled());
+    QTest::mouseClick(f.ui()->downInPrjButton, Qt::LeftButton);
+    f.window->dirChanged();
+    QCOMPARE(f.readFile("p.ryp"), QByteArray("b.ry\nc.ry\na.ry\n"));
+    QCOMPARE(f.ui()->currentProjectList->currentItem()->text(), QString("a"));
+    QVERIFY(!f.ui()->downInPrjButton->isEnabled() && f.ui()->removeProgPrjButton->isEnabled());
+    // Removing picks the first program, and so it stays.
+    f.answers << QMessageBox::Yes;
+    QTest::mouseClick(f.ui()->removeProgPrjButton, Qt::LeftButton);
+    f.window->dirChanged();
+    QCOMPARE(f.ui()->currentProjectList->currentItem()->text(), QString("b"));
+    QVERIFY(f.ui()->removeProgPrjButton->isEnabled());
+    // Another project made current starts with nothing picked.
+    f.writeFile("q.ryp", "c.ry\n");
+    f.window->dirChanged();
+    QCOMPARE(f.ui()->currentProjectList->currentItem()->text(), QString("b"));
+    f.ui()->projectsList->setCurrentRow(1);
+    QCOMPARE(f.ui()->currProjBox->title(), QString("q"));
+    f.window->dirChanged();
+    QCOMPARE(f.ui()->currentProjectList->currentRow(), -1);
 }
 
 void TstSrcEditorLists::projectHoldsAtMost31Programs()
