@@ -32,11 +32,11 @@ struct PairGrid {
 
     QRect labelAt(int index) const
     {
-        return QRect(10 + (index / rows) * columnWidth, 22 + (index % rows) * rowStep, 110, 22);
+        return QRect(8 + (index / rows) * columnWidth, 22 + (index % rows) * rowStep, 118, 22);
     }
     QRect editorAt(int index) const
     {
-        return QRect(120 + (index / rows) * columnWidth, 20 + (index % rows) * rowStep, 80, 24);
+        return QRect(126 + (index / rows) * columnWidth, 20 + (index % rows) * rowStep, 74, 24);
     }
     ColorPicker* color(const char* labelName, const QString& text, const char* name)
     {
@@ -59,9 +59,9 @@ QWidget* makePage(QStackedWidget* stack, const char* name)
 QSpinBox* spinRow(QWidget* page, int row, const char* labelName, const QString& text, const char* name,
                   bool wrapped = false)
 {
-    QLabel* label = makeLabel(page, labelName, text, QRect(10, 12 + row * 40, 250, wrapped ? 34 : 22));
+    QLabel* label = makeLabel(page, labelName, text, QRect(10, 12 + row * 40, 285, wrapped ? 34 : 22));
     label->setWordWrap(wrapped);
-    return makeEditor<QSpinBox>(page, name, QRect(280, 12 + row * 40, 90, 24));
+    return makeEditor<QSpinBox>(page, name, QRect(305, 12 + row * 40, 90, 24));
 }
 
 QCheckBox* checkRow(QWidget* page, int y, const char* name, const QString& text)
@@ -165,8 +165,8 @@ void Ui_setingsdlg::setupUi(QDialog* dialog)
     comboBox = makeEditor<QComboBox>(groupBox, "comboBox", QRect(10, 25, 400, 24));
     comboBox->addItems({tr("Экспоненциальный - <мантисса>E<порядок>: 1.2304E002 -3.15E0 4E-3"),
                         tr("Нормальный - <целая часть>.<дробная часть>: 123.04 -3.15 0.004")});
-    makeLabel(groupBox, "label", tr("Количество знаков после запятой"), QRect(10, 62, 250, 22));
-    spinBox = makeEditor<QSpinBox>(groupBox, "spinBox", QRect(280, 60, 90, 24));
+    makeLabel(groupBox, "label", tr("Количество знаков после запятой"), QRect(10, 62, 285, 22));
+    spinBox = makeEditor<QSpinBox>(groupBox, "spinBox", QRect(305, 60, 90, 24));
     ParsPeriod = checkRow(page, 115, "ParsPeriod", tr("Запятая между параметрами"));
     AutoComments = checkRow(page, 145, "AutoComments", tr("Автокомментирование"));
     AliasOn = checkRow(page, 175, "AliasOn", tr("Псевдонимы в именах операций"));
@@ -179,12 +179,12 @@ void Ui_setingsdlg::setupUi(QDialog* dialog)
     // panel 4: shell settings
     page_2 = makePage(stackedWidget, "page_2");
     MRU_max_length = spinRow(page_2, 0, "label_2", tr("Длина списка предыдущих программ (5..50)"), "MRU_max_length");
-    makeLabel(page_2, "label_27", tr("Кодировка алфавита"), QRect(10, 52, 250, 22));
-    charset_combo = makeEditor<QComboBox>(page_2, "charset_combo", QRect(280, 52, 130, 24));
+    makeLabel(page_2, "label_27", tr("Кодировка алфавита"), QRect(10, 52, 285, 22));
+    charset_combo = makeEditor<QComboBox>(page_2, "charset_combo", QRect(305, 52, 110, 24));
     for (const char* name : codecNames)
         charset_combo->addItem(QString::fromLatin1(name));
-    makeLabel(page_2, "label_30", tr("Перезагружать программу автоматически"), QRect(10, 92, 250, 22));
-    check_autoreload = makeEditor<QCheckBox>(page_2, "check_autoreload", QRect(280, 92, 24, 24));
+    makeLabel(page_2, "label_30", tr("Перезагружать программу автоматически"), QRect(10, 92, 285, 22));
+    check_autoreload = makeEditor<QCheckBox>(page_2, "check_autoreload", QRect(305, 92, 24, 24));
     check_autoreload->setToolTip(
         tr("При создании на диске новой выполнимой программы\nзагружать её вместо текущей"));
 
