@@ -191,6 +191,25 @@ private slots:
         QCOMPARE(session->stepPeriod(), 0);
     }
 
+    // A run that fails: the operation it failed at becomes the tree's error
+    // position once the run has ended, and the error is shown.
+    void failedRunMarksItsOperation()
+    {
+        load("failing.ry");
+        QSignalSpy position(session.get(), &DebugSession::showErrorPosition);
+        session->slStartDebug();
+        QVERIFY(finished());
+        QCOMPARE(ry_state.error_code, 35);
+        QCOMPARE(errors, 1);
+        QCOMPARE(position.count(), 1);
+        OperationCall* divide = tree->cursorOperation;
+        QVERIFY(divide);
+        QVERIFY(divide->ownerParameter);
+        QCOMPARE(statementOf(divide->ownerParameter), statementAt(tree->root, 2));
+        QVERIFY(!tree->cursorParameter && !tree->cursorBlock);
+        QCOMPARE(output, QString());
+    }
+
     // A program with unbound parameters does not start.
     void unboundParametersRefuseTheRun()
     {
