@@ -158,6 +158,9 @@ void EditWindow::openProgramTab(const QString &name)
     ui->tabWidget->addTab(page, name);
     curProgChanged(0);
     ui->tabWidget->setCurrentWidget(page);
+    // The button that opened it may just have been disabled and handed the
+    // keyboard on to its neighbour; typing belongs to the new text.
+    code->setFocus(Qt::OtherFocusReason);
     ui->seacrhButton->setChecked(false);
     ui->seacrhButton->setEnabled(true);
     emit changeVariant(QStringLiteral("openedlist"), openedTabNames(), false, true);

@@ -50,6 +50,7 @@ private slots:
     void newProgramNamedInline();
     void renameRenamesOnlyThatFile();
     void openProgramIsNeitherRenamedNorDeleted();
+    void typingGoesToTheProgramJustOpened();
     void newProjectNamedInline();
     void blockAsksForAMissingProgram();
     void blockAsksForAProject();
@@ -290,6 +291,32 @@ void TstSrcEditorLists::openProgramIsNeitherRenamedNorDeleted()
     QVERIFY(!f.ui()->editButton->isEnabled());
     QVERIFY(!f.ui()->renameButton->isEnabled());
     QVERIFY(!f.ui()->delProgButton->isEnabled());
+}
+
+void TstSrcEditorLists::typingGoesToTheProgramJustOpened()
+{
+    // The edit buttons are disabled once their program is open; the keyboard
+    // goes to the program's text, not on to the next button (a space there
+    // would add the program to the project).
+    EditorFixture f;
+    f.writeFile("a.ry", "");
+    f.writeFile("b.ry", "");
+    f.writeFile("p.ryp", "b.ry\n");
+    f.window->dirChanged();
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowActive(f.window));
+    f.ui()->selectorTabs->setCurrentWidget(f.ui()->programsTab);
+    f.ui()->programsList->setCurrentRow(0);
+    QTest::mouseClick(f.ui()->editButton, Qt::LeftButton);
+    QVERIFY(f.code("a") && !f.ui()->editButton->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.code("a")));
+    QTest::keyClicks(QApplication::focusWidget(), "int k;");
+    QCOMPARE(f.code("a")->toPlainText(), QString("int k;"));
+    QCOMPARE(f.readFile("p.ryp"), QByteArray("b.ry\n"));
+    // The same from the project's own edit button.
+    f.ui()->currentProjectList->setCurrentRow(0);
+    QTest::mouseClick(f.ui()->editProgPrjButton, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.code("b")));
 }
 
 void TstSrcEditorLists::newProjectNamedInline()
