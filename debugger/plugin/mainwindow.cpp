@@ -41,14 +41,14 @@ MainWindow::MainWindow(QApplication* app, main_plugin* pluginObject, QObject* ho
     center = new Center(this);
     setCentralWidget(center);
     itemMenu = new QMenu;
-    dock5 = new Dock5(this);
-    addDockWidget(Qt::BottomDockWidgetArea, dock5);
+    createDocks();
     layoutFile = layoutFilePath();
     if (QFile::exists(layoutFile))
         readLayout(layoutFile);
     enableSaveActions(false);
     connectActions();
     connectRun();
+    connectEditing();
     slCreateFile();
     running = false;
     hasRecentMenu = false;
@@ -149,10 +149,7 @@ void MainWindow::refreshView()
     unboundCount = center->buildProgram(ry_current_tree);
     slWaitCursor(false);
     startActionsEnabled(unboundCount == 0 && busySource.isEmpty());
-    if (unboundCount)
-        statusBar()->showMessage(tr("Не привязанных параметров: %1").arg(unboundCount));
-    else
-        statusBar()->clearMessage();
+    dock5->setStatusText(tr("Не привязано параметров: %1").arg(unboundCount));
 }
 
 void MainWindow::slScaleUp()

@@ -19,9 +19,20 @@ class Ui_MainWindow;
 class main_plugin;
 class dllLoading;
 class Center;
+class Dock1;
+class Dock2;
+class Dock3;
+class Dock4;
 class Dock5;
 class DebugSession;
+class Gitem;
 struct OperationCall;
+class RyTree;
+struct PARHEADER;
+struct TYPDESC;
+struct VALCELL;
+struct OPERHEADER;
+using VARDESC = VALCELL;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -98,7 +109,56 @@ public slots:
     void slBreakpoint();
     void slShowSettings();
 
+    // Structural editing at the cursor.
+    void slCursorMoveLeft();
+    void slCursorMoveRight();
+    void slCursorMoveUp();
+    void slCursorMoveDown();
+    void slCursorMoveHome();
+    void slCursorMoveEnd();
+    void slSelect(bool down);
+    void slUnSelect();
+    void slAddOperation();
+    void slAddParameter();
+    void slDelete();
+    void slCopy();
+    void slPaste();
+    void slCut();
+    void slHideBlock();
+    void slFirstUnbound();
+    void slFindUnbound(bool backwards);
+    void slSetHasCursorItem(Gitem* item);
+    void slNull();
+    void showItemMenu(int kind);
+
+    // Candidates at the cursor and their binding.
+    void fillChoiceList(int mode);
+    bool applyChoice(QString text, bool moveOn, int mode);
+
+    // The watch and parameter docks.
+    void slWatch();
+    void slChangeVar(QString text, VARDESC* cell);
+    void slChangeParam(QString text, int row, OPERHEADER* record);
+
+public:
+    void deleteCurrent();
+    void addEmptyParameter();
+    void setProgramTree(RyTree* tree);
+    bool bindConstantText(const QString& text, TYPDESC* type);
+    void showOperationInfo(OperationCall* operation, PARHEADER* place);
+    void showTimedMessage(const QString& text);
+    // The cursor item, the move to an item (scrolled into view) and the view's focus.
+    Gitem* cursorItem() const;
+    void moveCursorTo(Gitem* item);
+    void focusView();
+    void clearEditMark();
+    bool isRunning() const { return running; }
+    Dock1* watchDock() const { return dock1; }
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
     void connectNotify(const QMetaMethod& signal) override;
     void disconnectNotify(const QMetaMethod& signal) override;
     void closeEvent(QCloseEvent* event) override;
@@ -112,6 +172,18 @@ private:
     void finishExit();
     void startActionsEnabled(bool enabled);
     QString layoutFilePath() const;
+    void createDocks();
+    void connectEditing();
+    bool viewKey(QKeyEvent* event);
+    void typeAtCursor(QKeyEvent* event);
+    bool applyAtOperation(const QString& text, bool moveOn, int mode);
+    bool applyAtParameter(QString text, bool moveOn, int mode);
+    bool applyVariable(PARHEADER* p, const QString& text, bool moveOn, int mode, bool& done);
+    bool readAsConstant(PARHEADER* p, const QString& text, bool moveOn);
+    void finishBinding(bool moveOn);
+    void reportError();
+    // Reads the watched cells while the program is idle or paused; a free run keeps the last values read-only.
+    void refreshWatches();
 
     QMutex toolTipMutex;
     QWaitCondition toolTipWait;
@@ -119,6 +191,10 @@ private:
     main_plugin* plugin;
     QApplication* application;
     bool relayMessages = false;
+    Dock1* dock1 = nullptr;
+    Dock2* dock2 = nullptr;
+    Dock3* dock3 = nullptr;
+    Dock4* dock4 = nullptr;
     Dock5* dock5 = nullptr;
     Center* center = nullptr;
     Ui_MainWindow* ui = nullptr;

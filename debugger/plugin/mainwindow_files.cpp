@@ -9,6 +9,7 @@
 #include "debuggerform.h"
 #include "debuggersettings.h"
 #include "debuggerviews.h"
+#include "programdocks.h"
 #include "programview.h"
 #include "mainwindow.h"
 #include "messages.h"
@@ -43,7 +44,10 @@ bool MainWindow::slCreateFile()
         delete tree;
         dock5->showEngineErrors();
     }
+    if (dock1)
+        dock1->clearWatches();
     refreshView();
+    setProgramTree(ry_current_tree);
     setWindowTitle(tr("Варникс: "));
     return true;
 }
@@ -92,6 +96,7 @@ void MainWindow::slOpenFile(QString* name)
     } else {
         programName.clear();
     }
+    fillChoiceList(0);
 }
 
 bool MainWindow::loadProgram(const QString& path)
@@ -109,7 +114,10 @@ bool MainWindow::loadProgram(const QString& path)
     }
     if (!tree->environmentReady())
         delete tree;
+    if (dock1)
+        dock1->clearWatches();
     refreshView();
+    setProgramTree(ry_current_tree);
     enableSaveActions(true);
     setWindowTitle(tr("Варникс: ") + shown);
     emit IamBusy(busyName(), QString(), 0);

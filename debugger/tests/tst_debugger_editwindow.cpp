@@ -1,0 +1,76 @@
+// A program edited in the debugger window from the keyboard and the item menu
+// (insert, delete, move, copy and paste, with the candidate lists called
+// directly) runs and prints; an unbound parameter refuses the run and takes
+// the cursor.
+#include "debuggerwindow.h"
+
+class EditWindowTest : public QObject {
+    Q_OBJECT
+
+    DebuggerWindow w;
+
+private slots:
+    void initTestCase() { QVERIFY(w.start()); }
+
+    void editedProgramRunsAndPrints()
+    {
+        const QString path = w.open("editrun.ry");
+        QCOMPARE(w.operationAtCursor(), QString("Название: int"));
+        // move: Down to the first puts, copy it, Down to the second, paste before it
+        w.focusView();
+        w.key(Qt::Key_Down);
+        QCOMPARE(w.operationAtCursor(), QString("Название: puts"));
+        w.key(Qt::Key_Insert, Qt::ControlModifier);
+        w.key(Qt::Key_Down);
+        w.key(Qt::Key_Insert, Qt::ShiftModifier);
+        // the cursor stays on the statement pasted before: delete it from its item menu
+        QCOMPARE(w.operationAtCursor(), QString("Название: puts"));
+        QMenu* menu = w.itemMenu(1);
+        QCOMPARE(w.entries(menu), QStringList({"Копировать", "Вставить", "Вырезать", "Удалить", "Точка останова",
+                                               "Выполнить до этой операции"}));
+        QVERIFY(w.pick(menu, "Удалить"));
+        QCOMPARE(w.operationAtCursor(), QString("Фантом"));
+        // insert at the block end through the candidate list
+        w.fill(0);
+        QVERIFY(w.choices().contains("puts"));
+        QVERIFY(w.apply("puts", true, 0));
+        QVERIFY(w.apply("done", true, 3));
+        // a parameter after the bound constant from the item menu, bound to the variable
+        w.key(Qt::Key_Left);
+        menu = w.itemMenu(3);
+        QVERIFY(w.entries(menu).contains("Вставить пустой параметр"));
+        QVERIFY(w.pick(menu, "Вставить пустой параметр"));
+        w.fill(0);
+        QVERIFY2(w.choices().startsWith("a int"), qPrintable(w.choices().join('|')));
+        QVERIFY(w.apply("a int", true, 0));
+        QCOMPARE(w.savedSource(path), QString("    int a 1 ;\n    puts \"a\" a ;\n    puts \"a\" a ;\n"
+                                              "    puts \"done\" a ;\n"));
+        QVERIFY(w.action("action_start_debug")->isEnabled());
+        QVERIFY(w.run().contains("a 1 \na 1 \ndone 1 \n"));
+    }
+
+    // A new statement with its parameter left unbound: the run is refused with
+    // the count, the cursor goes to the parameter, and text typed there binds it.
+    void unboundParameterRefusesTheRun()
+    {
+        w.focusView();
+        w.key(Qt::Key_End);
+        w.key(Qt::Key_Down);
+        QCOMPARE(w.operationAtCursor(), QString("Фантом"));
+        QVERIFY(w.apply("puts", false, 0));
+        QVERIFY(!w.action("action_start_debug")->isEnabled());
+        w.call("slStartDebug");
+        QVERIFY(w.messages().contains("Запуск невозможен. Есть не привязанные параметры, в количестве: 1"));
+        w.focusView();
+        w.type("\"");
+        QCOMPARE(w.window->focusWidget(), static_cast<QWidget*>(w.choiceLine()));
+        w.type("x y\"");
+        QVERIFY(w.action("action_start_debug")->isEnabled());
+        QVERIFY(w.run().contains("done 1 \nx y \n"));
+    }
+
+    void cleanupTestCase() { w.stop(); }
+};
+
+QTEST_MAIN(EditWindowTest)
+#include "tst_debugger_editwindow.moc"
