@@ -16,6 +16,7 @@ WControl::WControl() : WidgetClass(nullptr), PluginInterface(moduleDescriptor), 
     initBlock();
     move(0, 0);
     setAttribute(Qt::WA_Hover);
+    design.canvas()->setAttribute(Qt::WA_Hover);
     connect(this, &WControl::doubleclicked, this, &WControl::_doubleclicked);
 }
 
@@ -32,7 +33,7 @@ QString WControl::pinName() const { return instanceObjectName(&descriptor); }
 QString WControl::hoverText(const QString &text)
 {
     design.hovered = true;
-    update();
+    design.refresh();
     return text;
 }
 
@@ -55,7 +56,7 @@ void WControl::mouseMoveEvent(QMouseEvent *event)
         return;
     WidgetClass::mouseMoveEvent(event);
     event->accept();
-    update();
+    design.refresh();
 }
 
 void WControl::mouseReleaseEvent(QMouseEvent *event)
@@ -98,7 +99,7 @@ void WControl::_doubleclicked() { emit editSetting(pinName(), QString()); }
 void WControl::schemeItemLeaved()
 {
     design.hovered = false;
-    update();
+    design.refresh();
 }
 void WControl::resetParentID() { design.resetParentID(); }
 void WControl::itemDoubleClicked() { emit doubleclicked(); }

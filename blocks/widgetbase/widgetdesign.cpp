@@ -68,7 +68,7 @@ bool WidgetDesign::press(QMouseEvent *event)
     }
     if (dblClickTimer.isActive()) {
         emitSignal("doubleclicked");
-        self->update();
+        refresh();
         return true;
     }
     dblClickTimer.start(QApplication::doubleClickInterval(), self);
@@ -85,7 +85,7 @@ bool WidgetDesign::press(QMouseEvent *event)
         startPos = self->pos();
     }
     selected = true;
-    self->update();
+    refresh();
     return true;
 }
 
@@ -99,7 +99,7 @@ bool WidgetDesign::move(QMouseEvent *event)
         for (QWidget *w : panelWidgets())
             if (has(w, "moveMe(QMouseEvent*)"))
                 QMetaObject::invokeMethod(w, "moveMe", Qt::DirectConnection, Q_ARG(QMouseEvent *, event));
-    self->update();
+    refresh();
     return true;
 }
 
@@ -126,17 +126,29 @@ void WidgetDesign::wheel(QWheelEvent *event)
             QMetaObject::invokeMethod(w, "resizeMe", Qt::DirectConnection, Q_ARG(QWheelEvent *, event));
 }
 
+// A scroll area (the console) paints its contents, and so its frames, on its viewport.
+QWidget *WidgetDesign::canvas() const
+{
+    auto *area = qobject_cast<QAbstractScrollArea *>(self);
+    return area ? area->viewport() : self;
+}
+
+void WidgetDesign::refresh()
+{
+    self->update();
+    if (canvas() != self)
+        canvas()->update();
+}
+
 void WidgetDesign::paintFrames()
 {
     const bool hoverFrame = (hovered || self->testAttribute(Qt::WA_UnderMouse)) && designMode();
     if (!selected && !hoverFrame)
         return;
-    // A scroll area (the console) paints its contents on its viewport.
-    auto *area = qobject_cast<QAbstractScrollArea *>(self);
-    QWidget *canvas = area ? area->viewport() : self;
-    QPainter painter(canvas);
-    const int w = canvas->width();
-    const int h = canvas->height();
+    QWidget *target = canvas();
+    QPainter painter(target);
+    const int w = target->width();
+    const int h = target->height();
     if (selected) {
         painter.setPen(QPen(QBrush(Qt::green), 2, Qt::SolidLine));
         painter.drawRect(QRect(QPoint(2, 2), QPoint(w - 2, h - 2)));
@@ -323,7 +335,7 @@ void WidgetDesign::deselect()
     }
     selected = false;
     releaseGrab();
-    self->update();
+    refresh();
 }
 
 void WidgetDesign::buttonDown(QPoint point)
@@ -342,5 +354,5 @@ void WidgetDesign::buttonUp()
         moved = false;
     }
     pressPoint = QPoint();
-    self->update();
+    refresh();
 }

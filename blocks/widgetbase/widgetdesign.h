@@ -54,6 +54,8 @@ public:
     void release(); // after the widget class or design mode took the release
     void wheel(QWheelEvent *event);
     void paintFrames();
+    void refresh(); // repaints the widget with its frames
+    QWidget *canvas() const; // where the frames are painted
     void hidden();
 
     // Common slots.

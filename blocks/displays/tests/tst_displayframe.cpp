@@ -38,6 +38,16 @@ const Family family[] = {
 
 using rowtexts::text;
 
+// Counts the paint events a widget receives.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 // The row with its connection type and flags.
 QString rowText(const SOCKETINFO &r)
 {
@@ -193,13 +203,17 @@ private slots:
         w->setGeometry(100, 100, 100, 40);
         QWindow *window = panel.window()->windowHandle();
         QVERIFY(QTest::qWaitForWindowExposed(window));
+        auto *area = qobject_cast<QAbstractScrollArea *>(w);
+        QWidget *canvas = area ? area->viewport() : w;
+        QTest::qWait(20);
+        PaintCounter painted;
+        canvas->installEventFilter(&painted);
         QSignalSpy settings(obj, SIGNAL(editSetting(QString,QString)));
         const QPoint at = w->mapTo(panel.window(), QPoint(20, 15));
         QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, at);
         QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at);
         QCOMPARE(settings.size(), 1);
-        auto *area = qobject_cast<QAbstractScrollArea *>(w);
-        QWidget *canvas = area ? area->viewport() : w;
+        QTRY_VERIFY(painted.paints > 0);
         const QImage image = w->grab().toImage();
         const int row = canvas->mapTo(w, QPoint(0, canvas->height() / 2)).y();
         bool framed = false;
