@@ -1,5 +1,6 @@
 // The window's settings command: a new settings dialog each time; applied
-// settings redraw the program.
+// settings take the console's line limit at once and redraw the program.
+#include "debuggerviews.h"
 #include "mainwindow.h"
 #include "setingsdlg.h"
 
@@ -7,5 +8,8 @@ void MainWindow::slShowSettings()
 {
     auto* dialog = new setingsdlg;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &setingsdlg::applied, this, &MainWindow::refreshView);
+    connect(dialog, &setingsdlg::applied, this, [this](int maxConsoleLines) {
+        dock5->setMaxLines(maxConsoleLines);
+        refreshView();
+    });
 }
