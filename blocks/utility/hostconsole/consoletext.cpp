@@ -32,7 +32,9 @@ QString programText(const QByteArray &bytes, const QByteArray &nationalCodec)
     if (!utf8.hasError())
         return text;
     QTextCodec *codec = nationalCodec.isEmpty() ? nullptr : QTextCodec::codecForName(nationalCodec);
-    if (!codec)
+    // On a UTF-8 system the national codec is UTF-8 itself, which has just
+    // failed: such bytes come from a source in the sources' windows-1251.
+    if (!codec || codec->mibEnum() == 106)
         codec = QTextCodec::codecForName("windows-1251");
     return codec ? codec->toUnicode(bytes) : QString::fromLatin1(bytes);
 }

@@ -1,0 +1,101 @@
+#pragma once
+// A bundled example in the real program: a throw-away application directory
+// holding the program, the engines, the block modules and extension libraries
+// an example uses, a copy of the example as the programs directory, and the
+// stand-in user (fixexampleuser), driven through commands.txt and read back
+// through its report.
+
+#include <QDir>
+#include <QDirIterator>
+#include <QSettings>
+#include <QTest>
+
+#include "hostprocess.h"
+
+struct ExampleParts {
+    QStringList schemes;    // directories under examples/; the first one opens
+    QStringList blocks;     // block modules
+    QStringList libraries;  // Ry extension libraries
+    bool debugger = false;  // RY_DBG beside the program
+};
+
+class ExampleApp {
+public:
+    explicit ExampleApp(const ExampleParts &parts)
+    {
+        const QString bin = QStringLiteral(VOREL_APP_DIR "/");
+        QStringList engines{"RY_STD.so", "RY_STDnc.so"};
+        if (parts.debugger)
+            engines << "RY_DBG.so";
+        for (const QString &e : engines)
+            copy(bin + e, e);
+        QDir(app.path()).mkdir("ryext");
+        for (const QString &l : parts.libraries)
+            copy(bin + "ryext/" + l + ".so", "ryext/" + l + ".so");
+        for (const QString &b : parts.blocks)
+            copy(bin + "plugins/" + b + ".so", "plugins/" + b + ".so");
+        copy(QStringLiteral(VOREL_TEST_BIN_DIR "/fixtures/fixexampleuser.so"), "plugins/fixexampleuser.so");
+
+        // The examples' programs lie in the programs directory itself, each
+        // scheme in a directory of its own.
+        const QDir examples(QStringLiteral(VOREL_SOURCE_DIR "/examples"));
+        QDir(app.path()).mkpath("programs");
+        for (const QFileInfo &f : examples.entryInfoList({"*.ry", "*.ryp"}, QDir::Files))
+            copy(f.absoluteFilePath(), "programs/" + f.fileName());
+        for (const QString &s : parts.schemes) {
+            QDir(app.path()).mkpath("programs/" + s);
+            for (const QFileInfo &f : QDir(examples.filePath(s)).entryInfoList(QDir::Files))
+                copy(f.absoluteFilePath(), "programs/" + s + "/" + f.fileName());
+        }
+        QSettings core(app.filePath("coresettings.pst"), QSettings::IniFormat);
+        core.setValue("SettingsDefined", true);
+        core.setValue("programsDir", programs());
+        core.setValue("pluginSettingsDir", app.filePath("settings"));
+        core.setValue("pluginsCopiesDir", app.filePath("copies"));
+        core.setValue("lastSceneLoaded", parts.schemes.value(0));
+    }
+
+    QString programs(const QString &name = QString()) const { return QDir(app.filePath("programs")).filePath(name); }
+
+    // Starts the program; true once the stand-in user runs in its event loop.
+    bool start()
+    {
+        host = std::make_unique<HostProcess>(app);
+        return host->waitForEventLoop("fixexampleuser.0");
+    }
+    QString messages() { return host ? host->messages() : QString(); }
+
+    // The message boxes the program itself showed (one line each when headless).
+    QStringList messageBoxes()
+    {
+        QStringList boxes;
+        for (const QString &line : messages().split(QLatin1Char('\n')))
+            for (const char *kind : {"critical: ", "warning: ", "information: ", "question: "})
+                if (line.startsWith(QLatin1String(kind)))
+                    boxes << line;
+        return boxes;
+    }
+
+    void command(const QString &line)
+    {
+        QFile f(app.filePath("commands.txt"));
+        QVERIFY(f.open(QIODevice::Append));
+        f.write((line + QLatin1Char('\n')).toUtf8());
+    }
+    QString report(const QString &key) const
+    {
+        return QSettings(app.filePath("reports/fixexampleuser.0.ini"), QSettings::IniFormat).value(key).toString();
+    }
+    QString widget(const QString &name) const { return report("widget." + name); }
+    int commandsDone() const { return report("done").toInt(); }
+
+private:
+    void copy(const QString &from, const QString &to)
+    {
+        QDir().mkpath(QFileInfo(app.filePath(to)).path());
+        QVERIFY2(QFile::copy(from, app.filePath(to)), qPrintable(from));
+    }
+
+    TempAppDir app;
+    std::unique_ptr<HostProcess> host;
+};

@@ -1,0 +1,246 @@
+// Stands in for the user of the real program while an example runs. Every
+// 100 ms it carries out the next line of commands.txt beside the program and
+// writes what a user would see into reports/fixexampleuser.0.ini: the message
+// boxes shown, the system console's text, the value of every block widget (and
+// whether the scheme runs) and
+// the outcome of each compile in the source editor.
+//
+// Commands, fields separated by '|':
+//   set|<widget>|<property>|<value>    sets a widget's property (a number when it reads as one)
+//   click|<widget>                     clicks a button
+//   menu|<x>|<y>                       right-clicks the block at scheme point (x, y)
+//   pick|<entry>                       triggers the entry of the open menu (or one of its submenus)
+//   answer|<text start>|<button>       from now on answers boxes whose text starts so
+//   grab|<directory>                   saves every visible window as <object name>.png
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGraphicsItem>
+#include <QGraphicsView>
+#include <QLCDNumber>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include "fixturereport.h"
+#include "plugincontract.h"
+
+namespace {
+
+SOCKETINFO rows[] = {
+    {nullptr, "compilerErrorFoundBool", "1compilerErrorFound(bool)", 0, 0, 0},
+};
+
+SEGINTERFACES staticDescriptor = {
+    "Пользователь", "fixexampleuser", nullptr, nullptr, nullptr, rows, 1, 0, 1, nullptr, 0,
+    nullptr, nullptr, nullptr, nullptr, "1run()", nullptr, nullptr, nullptr, nullptr, nullptr};
+
+// Block widgets are named after their block: caption, a point, the instance
+// number; the main window's Run/Hold button is watched beside them.
+bool isWatched(const QWidget *w)
+{
+    return w->objectName() == QLatin1String("schemeRunHold") ||
+           QRegularExpression(QStringLiteral("^.+\\.\\d+$")).match(w->objectName()).hasMatch();
+}
+
+QString valueOf(QWidget *w)
+{
+    if (auto *lcd = qobject_cast<QLCDNumber *>(w))
+        return QString::number(lcd->value());
+    if (auto *bar = qobject_cast<QProgressBar *>(w))
+        return QString::number(bar->value());
+    if (auto *text = qobject_cast<QPlainTextEdit *>(w))
+        return text->toPlainText();
+    if (auto *slider = qobject_cast<QAbstractSlider *>(w))
+        return QString::number(slider->value());
+    if (auto *combo = qobject_cast<QComboBox *>(w))
+        return combo->currentText();
+    if (auto *button = qobject_cast<QAbstractButton *>(w))
+        return button->isChecked() ? QStringLiteral("on") : QStringLiteral("off");
+    if (auto *line = qobject_cast<QLineEdit *>(w))
+        return line->text();
+    return QString();
+}
+
+QWidget *widgetNamed(const QString &name)
+{
+    for (QWidget *w : QApplication::allWidgets())
+        if (w->objectName() == name)
+            return w;
+    return nullptr;
+}
+
+QString systemConsoleText()
+{
+    for (QWidget *w : QApplication::allWidgets())
+        if (w->objectName() == QLatin1String("plainTextEdit") && w->window()->windowTitle() == QLatin1String("Console"))
+            if (auto *pane = qobject_cast<QPlainTextEdit *>(w))
+                return pane->toPlainText();
+    return QString();
+}
+
+QAction *findEntry(QMenu *menu, const QString &text)
+{
+    for (QAction *a : menu->actions()) {
+        if (a->text() == text)
+            return a;
+        if (a->menu())
+            if (QAction *inner = findEntry(a->menu(), text))
+                return inner;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class ExampleUser : public QObject, public PluginInterface {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID VOREL_PLUGIN_IID)
+    Q_INTERFACES(PluginInterface)
+
+public:
+    ExampleUser() : PluginInterface(staticDescriptor)
+    {
+        timer.setInterval(100);
+        connect(&timer, &QTimer::timeout, this, &ExampleUser::tick);
+    }
+
+public slots:
+    void run() { timer.start(); }
+    void compilerErrorFound(bool error) { compiles << (error ? QStringLiteral("error") : QStringLiteral("ok")); }
+
+private:
+    void tick()
+    {
+        carryOutCommands();
+        answerBoxes();
+        QVariantMap values{{"eventLoop", QCoreApplication::applicationPid()},
+                           {"boxes", boxes.join(QLatin1Char('|'))},
+                           {"systemconsole", systemConsoleText()},
+                           {"compiles", compiles.join(QLatin1Char('|'))},
+                           {"done", done}};
+        for (QWidget *w : QApplication::allWidgets())
+            if (isWatched(w))
+                values.insert(QStringLiteral("widget.") + w->objectName(), valueOf(w));
+        writeReport("fixexampleuser", 0, values);
+    }
+
+    void carryOutCommands()
+    {
+        QFile file(QCoreApplication::applicationDirPath() + QStringLiteral("/commands.txt"));
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        // One command a tick, as a user acts; one that cannot be carried out yet
+        // (its widget or menu not shown) is tried again on the next tick.
+        if (done < lines.size() && carryOut(lines[done].split(QLatin1Char('|'))))
+            ++done;
+    }
+
+    bool carryOut(const QStringList &c)
+    {
+        const QString what = c.value(0);
+        if (what == QLatin1String("set")) {
+            QWidget *w = widgetNamed(c.value(1));
+            if (!w)
+                return false;
+            bool number = false;
+            const int n = c.value(3).toInt(&number);
+            w->setProperty(c.value(2).toUtf8(), number ? QVariant(n) : QVariant(c.value(3)));
+            return true;
+        }
+        if (what == QLatin1String("click")) {
+            auto *button = qobject_cast<QAbstractButton *>(widgetNamed(c.value(1)));
+            if (!button || !button->isVisible() || !button->isEnabled())
+                return false;
+            button->click();
+            return true;
+        }
+        if (what == QLatin1String("menu"))
+            return rightClickBlock(QPointF(c.value(1).toDouble(), c.value(2).toDouble()));
+        if (what == QLatin1String("pick")) {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *menu = qobject_cast<QMenu *>(w);
+                QAction *entry = menu && menu->isVisible() ? findEntry(menu, c.value(1)) : nullptr;
+                if (entry && entry->isEnabled()) {
+                    menu->close();
+                    entry->trigger();
+                    return true;
+                }
+            }
+            return false;
+        }
+        if (what == QLatin1String("answer")) {
+            answers.prepend({c.value(1), c.value(2).toInt()}); // the latest rule counts
+            return true;
+        }
+        if (what == QLatin1String("grab")) {
+            QDir().mkpath(c.value(1));
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->isVisible() && !qobject_cast<QMenu *>(w))
+                    w->grab().save(QDir(c.value(1)).filePath(w->objectName() + QStringLiteral(".png")));
+            return true;
+        }
+        return true; // unknown commands are skipped
+    }
+
+    // The block's own menu opens on a right press on the block item.
+    bool rightClickBlock(const QPointF &point)
+    {
+        for (QWidget *w : QApplication::allWidgets()) {
+            auto *view = qobject_cast<QGraphicsView *>(w);
+            if (!view || !view->scene() || !view->isVisible())
+                continue;
+            for (QGraphicsItem *item : view->scene()->items(point)) {
+                if (item->type() != QGraphicsItem::UserType + 1)
+                    continue;
+                const QPointF centre = item->sceneBoundingRect().center();
+                view->centerOn(centre);
+                const QPoint at = view->mapFromScene(centre);
+                QMouseEvent press(QEvent::MouseButtonPress, at, view->viewport()->mapToGlobal(at), Qt::RightButton,
+                                  Qt::RightButton, Qt::NoModifier);
+                QApplication::sendEvent(view->viewport(), &press);
+                QMouseEvent release(QEvent::MouseButtonRelease, at, view->viewport()->mapToGlobal(at),
+                                    Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(view->viewport(), &release);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void answerBoxes()
+    {
+        for (QWidget *w : QApplication::allWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            if (!box || !box->isVisible() || seen.contains(box))
+                continue;
+            seen << box;
+            boxes << box->text();
+            for (const auto &[start, button] : std::as_const(answers))
+                if (box->text().startsWith(start)) {
+                    if (QAbstractButton *b = box->button(QMessageBox::StandardButton(button)))
+                        QTimer::singleShot(50, b, &QAbstractButton::click);
+                    break;
+                }
+        }
+    }
+
+    QTimer timer;
+    int done = 0;
+    QList<QObject *> seen;
+    QStringList boxes;
+    QStringList compiles;
+    QList<QPair<QString, int>> answers;
+};
+
+#include "fixexampleuser.moc"
