@@ -44,7 +44,11 @@ QTextCodec *RyWControl::nationalCodec() const
     return codec ? codec : QTextCodec::codecForName("windows-1251");
 }
 
-QString RyWControl::fromNational(const char *text) const { return nationalCodec()->toUnicode(text ? text : ""); }
+QString RyWControl::fromProgram(const char *text)
+{
+    static QTextCodec *const sources = QTextCodec::codecForName("windows-1251");
+    return sources->toUnicode(text ? text : "");
+}
 
 QByteArray RyWControl::toNational(const QString &text) const { return nationalCodec()->fromUnicode(text); }
 

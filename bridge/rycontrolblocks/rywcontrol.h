@@ -27,7 +27,9 @@ public:
     void send(const char *method, uint instance, const QVariant &value);
     QVariant ask(int request, uint instance);
 
-    QString fromNational(const char *text) const;
+    // A program's texts are in windows-1251, as Ry sources are, whatever the
+    // national setting; texts handed into a program are in the national encoding.
+    static QString fromProgram(const char *text);
     QByteArray toNational(const QString &text) const;
 
 signals:

@@ -71,7 +71,7 @@ template <int S>
 void sendText(const char *text, uint32_t instance)
 {
     if (RyWControl *block = moduleObject.load())
-        block->send(thisBlock.calls[S].method, instance, block->fromNational(text));
+        block->send(thisBlock.calls[S].method, instance, RyWControl::fromProgram(text));
 }
 template <int S>
 void sendBool(int32_t value, uint32_t instance) { send<S>(QVariant((value & 0xFF) != 0), instance); }

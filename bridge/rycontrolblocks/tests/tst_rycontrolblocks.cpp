@@ -6,6 +6,7 @@
 // answer those requests.
 
 #include <QPluginLoader>
+#include <QScopeGuard>
 #include <QTextCodec>
 #include <QThread>
 #include <QtTest>
@@ -244,6 +245,10 @@ void TstRyControlBlocks::settingsGoToTheWidgetMethod()
     Host host;
     QVERIFY(QObject::connect(l.object, SIGNAL(deliverSignal(const char*,uint,const char*,QVariant)), &host,
                              SLOT(deliverSignal(const char*,uint,const char*,QVariant))));
+    // A program's texts are windows-1251 whatever national codec the host
+    // hands the block (the system's, UTF-8 here, by default).
+    l.block->codecName = "UTF-8";
+    const auto keepCodec = qScopeGuard([&] { l.block->codecName.clear(); });
     const QByteArray text = national()->fromUnicode(QStringLiteral("тест"));
     for (int slot = 0; slot < e.calls.size(); ++slot) {
         const QString method = e.calls[slot].section(' ', 0, 0), kind = e.calls[slot].section(' ', 1);
@@ -309,9 +314,12 @@ void TstRyControlBlocks::readingsAskTheWidget()
         } else if (type == "double") {
             QCOMPARE(callback<RyWAskDouble>(l, slot)(1), 0.25);
         } else if (type == "QString") {
+            // A text goes into the program in the national encoding.
+            l.block->codecName = "KOI8-R";
             char buffer[RYW_TEXT_BYTES + 1];
             callback<RyWAskText>(l, slot)(buffer, 1);
-            QCOMPARE(national()->toUnicode(buffer), widget.text);
+            l.block->codecName.clear();
+            QCOMPARE(QTextCodec::codecForName("KOI8-R")->toUnicode(buffer), widget.text);
         } else if (type == "QVariant") {
             // The list's data as the bits of the engine's value of its type.
             const QList<QPair<QVariant, uint64_t>> cases = {
