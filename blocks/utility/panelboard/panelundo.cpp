@@ -34,11 +34,15 @@ void reportPlace(QWidget *widget, bool reparented)
     report(widget, "parentID", holder, true);
 }
 
+// A widget block also hears of its new size, as after a wheel resize (the
+// text label redraws its lamp at the new size).
 void reportSize(QWidget *widget)
 {
     report(widget, "Geometry", widget->geometry(), false);
     report(widget, "width", widget->width(), false);
     report(widget, "height", widget->height(), false);
+    if (has(widget, "resized()"))
+        QMetaObject::invokeMethod(widget, "resized", Qt::DirectConnection);
 }
 
 } // namespace

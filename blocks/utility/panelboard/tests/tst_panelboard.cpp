@@ -233,11 +233,13 @@ private slots:
         mouse(QEvent::MouseButtonPress, panel->window(), panel->window()->mapToGlobal(QPoint(5, 300)));
         QObject::connect(b, SIGNAL(changeVariant(QString,QVariant,bool,bool)), &settings,
                          SLOT(changeVariant(QString,QVariant,bool,bool)));
+        QSignalSpy resized(b, SIGNAL(resized()));
         QVERIFY(panel->undo());
         QCOMPARE(b->size(), size);
         QCOMPARE(settings.take().last().args, (QVariantList{"height", size.height(), false, false}));
         QVERIFY(panel->redo());
         QCOMPARE(b->size(), size + QSize(10, 0));
+        QCOMPARE(resized.size(), 2);
 
         // The dial leaves: its commands become obsolete, the slider's stay.
         QVERIFY(QMetaObject::invokeMethod(b, "offDialog"));
