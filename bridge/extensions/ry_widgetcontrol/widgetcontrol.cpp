@@ -65,16 +65,6 @@ void takeText(void *result, Ask ask)
     ry_set_text(result, text);
 }
 
-TYPDESC *typeAt(int index)
-{
-    const ARRAY *types = ry_engine.types;
-    if (!types || !types->begin || index < 0)
-        return nullptr;
-    const size_t step = types->elsize ? types->elsize : sizeof(TYPDESC);
-    char *entry = types->begin + size_t(index) * step;
-    return entry + sizeof(TYPDESC) <= types->end ? reinterpret_cast<TYPDESC *>(entry) : nullptr;
-}
-
 // The engine's type indices of the values a list item's data can hold.
 enum : int { strIndex = 0, boolIndex = 2, intIndex = 3, uintIndex = 4, floatIndex = 5 };
 
@@ -85,7 +75,7 @@ int getData(const Operation &op, void *result, uint32_t instance)
     const int index = slot<RyWAskInt>(op.slot)(instance);
     if (index != strIndex && (index < boolIndex || index > floatIndex))
         return 1;
-    TYPDESC *type = typeAt(index);
+    TYPDESC *type = ry_type_at(index);
     if (!result || !type || !type->create || !type->destroy || !ry_engine.assign)
         return 1;
     VALCELL value{};
