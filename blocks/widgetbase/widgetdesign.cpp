@@ -62,8 +62,11 @@ bool WidgetDesign::press(QMouseEvent *event)
         return false;
     const Qt::KeyboardModifiers mods = event->modifiers();
     if (mods == Qt::AltModifier) {
+        const QSize before = self->size();
         self->adjustSize();
         posChanged();
+        if (self->size() != before)
+            emitSignal("resized");
         return true;
     }
     if (dblClickTimer.isActive()) {

@@ -211,12 +211,14 @@ private slots:
     void altPressTakesSizeHint()
     {
         a->resize(200, 90);
+        QObject::connect(a, SIGNAL(resized()), &receiver, SLOT(resized()));
         receiver.clear();
         press(a, globalOf(a, QPoint(3, 3)), Qt::AltModifier);
         QCOMPARE(a->size(), a->sizeHint());
         const auto calls = receiver.take();
-        QCOMPARE(calls.size(), 1);
+        QCOMPARE(calls.size(), 2);
         QCOMPARE(calls[0].args, (QVariantList{"Geometry", a->geometry(), false, false}));
+        QCOMPARE(calls[1].slot, "resized");
         // Alt does not select: the wheel changes nothing.
         wheel(a, QPoint(0, 120), Qt::NoModifier);
         QCOMPARE(a->size(), a->sizeHint());
