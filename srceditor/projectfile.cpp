@@ -1,7 +1,9 @@
 #include "projectfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 QStringList readProjectFile(const QString &path, bool *ok)
 {
@@ -35,4 +37,12 @@ bool writeProjectFile(const QString &path, const QStringList &programs)
     return file.commit();
 }
 
-bool removeToTrash(const QString &path) { return QFile::moveToTrash(path) || QFile::remove(path); }
+bool removeToTrash(const QString &path)
+{
+    // Without the user's data directory Qt would put the trash's "files" and
+    // "info" folders into the current directory, beside the programs.
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (!data.isEmpty() && QDir().mkpath(data) && QFile::moveToTrash(path))
+        return true;
+    return QFile::remove(path);
+}

@@ -2,6 +2,7 @@
 // search and replace, in an editor window of this process.
 
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTextBlock>
 
@@ -56,6 +57,7 @@ private slots:
     void blockAsksForAProject();
     void newEntryDialogChoice();
     void deletionRemovesCheckedFilesOnly();
+    void deletedFilesGoToTheUsersTrashEvenBeforeItExists();
     void deletingAProjectAsks();
     void newProgramsDirectory();
     void searchOptions_data();
@@ -413,6 +415,29 @@ void TstSrcEditorLists::deletionRemovesCheckedFilesOnly()
     QTest::mouseClick(dialog->buttonBox->button(QDialogButtonBox::Ok), Qt::LeftButton);
     QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files), QStringList({"p.st", "p.vn", "q.ry"}));
     QTRY_VERIFY(dialog.isNull());
+}
+
+void TstSrcEditorLists::deletedFilesGoToTheUsersTrashEvenBeforeItExists()
+{
+    // A user whose data directory does not exist yet: the trash is made there,
+    // never as "files" and "info" folders beside the programs.
+    const QString data = trash.filePath("fresh/share");
+    qputenv("XDG_DATA_HOME", data.toLocal8Bit());
+    const auto restore = qScopeGuard([this] { qputenv("XDG_DATA_HOME", trash.path().toLocal8Bit()); });
+    EditorFixture f;
+    f.writeFile("p.ry", "src");
+    f.writeFile("p.ryp", "p.ry\n");
+    f.window->dirChanged();
+    f.ui()->programsList->setCurrentRow(0);
+    QTest::mouseClick(f.ui()->delProgButton, Qt::LeftButton);
+    QPointer<ProgDelete> dialog = f.window->findChild<ProgDelete *>();
+    QVERIFY(dialog);
+    dialog->sourceBox->setChecked(true);
+    QTest::mouseClick(dialog->buttonBox->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    f.answers << QMessageBox::Yes;
+    QTest::mouseClick(f.ui()->delprjButton, Qt::LeftButton);
+    QCOMPARE(QDir(f.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(QDir(data + "/Trash/files").entryList(QDir::Files), QStringList({"p.ry", "p.ryp"}));
 }
 
 void TstSrcEditorLists::deletingAProjectAsks()
