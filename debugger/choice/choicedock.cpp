@@ -218,17 +218,17 @@ void Dock2::slResetList(const QString& text)
         }
         return;
     }
+    QString filter = text;
     if (!c.isNull() && separators.contains(c) && !(c == '.' && choiceMode >= 1 && choiceMode <= 5) && p > 0) {
-        QString t = text;
-        t.remove(p - 1, 1);
-        line->setText(t);
+        filter.remove(p - 1, 1);
+        line->setText(filter);
         line->setCursorPosition(p - 1);
     }
-    // The text as received: an empty one keeps every entry.
+    // the entries beginning with the line's text; an empty text keeps them all
     list->clear();
-    const QRegularExpression begins("^" + QRegularExpression::escape(text) + ".*");
+    const QRegularExpression begins("^" + QRegularExpression::escape(filter) + ".*");
     for (const QString& entry : all)
-        if (text.isEmpty() || begins.match(entry).hasMatch())
+        if (filter.isEmpty() || begins.match(entry).hasMatch())
             list->addItem(entry);
 }
 

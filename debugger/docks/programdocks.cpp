@@ -242,7 +242,7 @@ void Dock4::addRow(const QStringList& cells, bool editable, OPERHEADER* callReco
 void Dock4::selectRow(int row)
 {
     if (row >= 0 && row < table->rowCount())
-        table->selectRow(row);
+        table->setCurrentCell(row, 0);
 }
 
 void Dock4::slCellChanged(int row, int column)
