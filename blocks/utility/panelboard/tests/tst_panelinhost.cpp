@@ -22,6 +22,8 @@
 namespace {
 
 const QStringList modules{"panelboard", "panelslider", "paneldial", "panelintedit"};
+// Loaded too, not in the demo.
+const QStringList boxModules{"pgroupbox", "paneltextlabel"};
 
 QString undoEntry(const QString &what) { return QString::fromUtf8("Отменить: ") + what; }
 
@@ -89,7 +91,7 @@ private slots:
         window = new MainWindow(qobject_cast<QApplication *>(QCoreApplication::instance()), nullptr);
         boxes.clear();
         // The start-up as the host runs it with these modules in its plug-in directory.
-        for (const QString &m : modules) {
+        for (const QString &m : modules + boxModules) {
             SEGINTERFACES *d = window->loadBlockPlugin(QStringLiteral(VOREL_APP_DIR "/plugins/") + m + ".so");
             QVERIFY2(d, qPrintable(m));
             d->item = new ConnectableItem(d);
@@ -116,6 +118,23 @@ private slots:
         boxes.clear();
     }
 
+    // A design-mode drag of a widget by the given distance, as the mouse does it.
+    static void drag(QWidget *w, QPoint by)
+    {
+        const QPoint start = w->mapToGlobal(QPoint(5, 5)) / 10 * 10;
+        QMouseEvent press(QEvent::MouseButtonPress, w->mapFromGlobal(start), start, Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        QTest::qWait(60);
+        const QPoint end = start + by;
+        QMouseEvent move(QEvent::MouseMove, w->mapFromGlobal(end), end, Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(w, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, w->mapFromGlobal(end), end, Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &release);
+    }
+
     void widgetsJoinThePanelThroughTheHost()
     {
         QSignalSpy toScene(panel(), SIGNAL(moveMeToScene(SEGINTERFACES*)));
@@ -133,18 +152,7 @@ private slots:
         // Drag the slider; undo puts it back, redo moves it again.
         slider->move(40, 60);
         dial->move(200, 60);
-        const QPoint start = slider->mapToGlobal(QPoint(5, 5)) / 10 * 10;
-        QMouseEvent press(QEvent::MouseButtonPress, slider->mapFromGlobal(start), start, Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(slider, &press);
-        QTest::qWait(60);
-        const QPoint end = start + QPoint(30, 40);
-        QMouseEvent move(QEvent::MouseMove, slider->mapFromGlobal(end), end, Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(slider, &move);
-        QMouseEvent release(QEvent::MouseButtonRelease, slider->mapFromGlobal(end), end, Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(slider, &release);
+        drag(slider, QPoint(30, 40));
         QCOMPARE(slider->pos(), QPoint(70, 100));
         QVERIFY(menu().contains(undoEntry(QString::fromUtf8("Перемещение ") + slider->objectName())));
         menu(undoEntry(QString()));
@@ -203,6 +211,31 @@ private slots:
         for (const QString &m : modules)
             QVERIFY2(!onScheme(qPrintable(m)), qPrintable(m));
         QVERIFY(!head()->panelWindow->isVisible());
+    }
+
+    // A widget dragged into a group box is inside it again, at the same place,
+    // when the saved scheme is opened anew.
+    void groupBoxHoldsItsWidgetAcrossReopening()
+    {
+        window->moveFromCollectionToScheme(blocks["pgroupbox"]->item, QPointF(200, 400), false, false);
+        window->moveFromCollectionToScheme(blocks["paneltextlabel"]->item, QPointF(400, 400), false, false);
+        QWidget *box = widget("pgroupbox");
+        QWidget *label = widget("paneltextlabel");
+        QVERIFY(head()->editMode);
+        box->setGeometry(20, 20, 300, 200);
+        label->move(400, 300);
+        drag(label, QPoint(-330, -250));
+        QCOMPARE(label->parentWidget(), box);
+        const QPoint inBox = label->pos();
+        QDir().mkpath(programs("boxes"));
+        QVERIFY(window->saveUnderName("boxes"));
+        window->resetToEmptyScheme();
+        QVERIFY(!label->parentWidget());
+        QVERIFY(window->loadMainScene("boxes"));
+        QCOMPARE(label->parentWidget(), box);
+        QCOMPARE(label->pos(), inBox);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('\n')));
+        window->resetToEmptyScheme();
     }
 };
 
