@@ -85,8 +85,16 @@ void RySourceCode::keyPressEvent(QKeyEvent *e)
     }
     QPlainTextEdit::keyPressEvent(e);
     const QString text = e->text();
-    if (!text.isEmpty() && !separators.contains(text.back()) && !(mods & (Qt::ControlModifier | Qt::AltModifier)))
-        offerCompletionOrHelp();
+    if (text.isEmpty())
+        return;
+    if (!separators.contains(text.back())) {
+        if (!(mods & (Qt::ControlModifier | Qt::AltModifier)))
+            offerCompletionOrHelp();
+    } else if (completer) {
+        // The word is finished: a Return after it breaks the line instead of
+        // completing what was offered for the word.
+        completer->popup()->hide();
+    }
 }
 
 void RySourceCode::indentSelection(bool unindent)

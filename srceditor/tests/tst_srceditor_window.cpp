@@ -35,6 +35,8 @@ private slots:
     void typing_data();
     void typing();
     void completionOffersEngineWords();
+    void separatorClosesTheOffer_data();
+    void separatorClosesTheOffer();
     void engineHelpInsteadOfCompletion();
     void fileChangedOutsideTheEditor();
     void compileButtonNamesProgramOrProject();
@@ -385,6 +387,37 @@ void TstSrcEditorWindow::completionOffersEngineWords()
     code->setPlainText("\tpr");
     code->moveCursor(QTextCursor::End);
     QCOMPARE(code->wordBeforeCursor(), QString("pr"));
+}
+
+void TstSrcEditorWindow::separatorClosesTheOffer_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("afterReturn");
+    QTest::newRow("semicolon") << "int p;" << "int p;\n";
+    QTest::newRow("space") << "p " << "p \n";
+    QTest::newRow("bracket") << "(pu)" << "(pu)\n";
+}
+
+void TstSrcEditorWindow::separatorClosesTheOffer()
+{
+    // The word is finished: Return after it breaks the line rather than
+    // completing the word that was offered before the separator.
+    QFETCH(QString, typed);
+    QFETCH(QString, afterReturn);
+    EditorFixture f;
+    FakeTables tables;
+    tables.addOperation("puts");
+    tables.addLiteral("pi");
+    tables.answer(f.window);
+    f.writeFile("p.ry", "");
+    f.window->openProgramTab("p");
+    RySourceCode *code = f.code("p");
+    QTest::keyClicks(code, typed.chopped(1));
+    QVERIFY(f.window->completer->popup()->isVisible());
+    QTest::keyClicks(code, typed.right(1));
+    QVERIFY(!f.window->completer->popup()->isVisible());
+    QTest::keyClick(code, Qt::Key_Return);
+    QCOMPARE(code->toPlainText(), afterReturn);
 }
 
 void TstSrcEditorWindow::engineHelpInsteadOfCompletion()
