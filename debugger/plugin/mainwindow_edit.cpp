@@ -740,4 +740,9 @@ void MainWindow::connectEditing()
     connect(session, &DebugSession::unboundRefused, this, &MainWindow::slFirstUnbound);
     connect(session, &DebugSession::refreshWatches, this, &MainWindow::refreshWatches);
     connect(session, &DebugSession::runningChanged, this, &MainWindow::refreshWatches);
+    // a resumed program runs freely: the watches keep their values, read-only
+    connect(session, &DebugSession::stepActionsEnabled, this, [this](bool on) {
+        if (!on)
+            refreshWatches();
+    });
 }
