@@ -57,6 +57,12 @@ public:
 
     QString programs(const QString &name = QString()) const { return QDir(app.filePath("programs")).filePath(name); }
 
+    // Changes a block setting the example keeps beside its scheme ("udpsend/udplink.0").
+    void setBlockSetting(const QString &instance, const QString &key, const QVariant &value)
+    {
+        QSettings(programs(instance + ".pst"), QSettings::IniFormat).setValue(key, value);
+    }
+
     // Starts the program; true once the stand-in user runs in its event loop.
     bool start()
     {
