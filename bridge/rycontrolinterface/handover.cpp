@@ -115,6 +115,8 @@ int ProgramHandOver::pause(int code)
         guard.fetch_and(~posting, std::memory_order_acq_rel);
         pauseGuard.release();
         return 0;
+    case RY_PAUSE_VALUE_WAITING:
+        return ready.available() > 0 ? 1 : 0;
     default:
         return 0;
     }

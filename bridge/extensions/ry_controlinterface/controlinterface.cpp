@@ -81,8 +81,9 @@ int oninput(void *, void **parameters, uint32_t count)
         return ry_fail(messages, noSuchInput);
     VALCELL *handler = ry_parameter_count(count) > 1 ? ry_parameter(parameters, 1) : nullptr;
     RY_SLOT_STORE(handlers[input], handler);
-    // A value that reached this input before its handler existed is taken by it too.
-    if (handler && hasData() && lastInput == input)
+    // A value of this run that reached this input before its handler existed
+    // and still waits is taken by it too; one left over from an earlier run is not.
+    if (handler && block.pause && block.pause(RY_PAUSE_VALUE_WAITING) && lastInput == input)
         ry_post_block(handler);
     return 1;
 }

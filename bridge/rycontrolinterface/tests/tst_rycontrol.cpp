@@ -269,6 +269,23 @@ private slots:
         QFETCH(QVariantList, inputs);
         QFETCH(QVariantList, sent);
         QFETCH(int, error);
+        runProgram(program, inputs, sent, error);
+    }
+
+    // A handler registered after a value reached its input takes that value,
+    // but never one an earlier run left untaken.
+    void lateHandlerTakesTheWaitingValueOfThisRun()
+    {
+        const QByteArray late = "uint k0 0;\nint v;\ndelay 300;\noninput k0 { getinput v; send k0 v; };\ndelay 300;\n";
+        runProgram(late, {0, 7}, {7}, 0);
+        runProgram("uint k0 0;\nbool h;\nsend k0 0;\ndelay 300;\nh = (hasdata);\nsend k0 h;\n", {0, 8}, {0, true},
+                   0); // the value arrives and stays untaken
+        runProgram("uint k0 0;\noninput k0 { send k0 99; };\nsend k0 1;\ndelay 100;\nsend k0 2;\n", {}, {1, 2}, 0);
+    }
+
+private:
+    void runProgram(const QByteArray &program, const QVariantList &inputs, const QVariantList &sent, int error)
+    {
         compile(program);
         Outputs outputs;
         connect(block, SIGNAL(universalOut01(QString,QVariant)), &outputs, SLOT(take(QString,QVariant)));
@@ -289,6 +306,7 @@ private slots:
         QTRY_COMPARE(runEntry(), QString::fromUtf8(runText));
     }
 
+private slots:
     // With "turnOnlyFromSignal" only the on/off pin switches the block.
     void onlyThePinSwitches()
     {
