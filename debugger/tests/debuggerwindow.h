@@ -14,6 +14,7 @@
 #include <QPluginLoader>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QtTest>
 
 #include "plugincontract.h"

@@ -69,6 +69,19 @@ private slots:
         QVERIFY(w.run().contains("done 1 \nx y \n"));
     }
 
+    // Every picture the form names is there, and the tool bar shows pictures.
+    void toolBarIcons()
+    {
+        QStringList missing;
+        for (QAction* a : w.window->findChildren<QAction*>())
+            if (a->objectName().endsWith("_2") || a->objectName() == "action_reload")
+                if (a->icon().pixmap(24, 24).isNull())
+                    missing << a->objectName();
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(' ')));
+        QVERIFY(!w.window->windowIcon().pixmap(24, 24).isNull());
+        QCOMPARE(w.window->findChild<QToolBar*>()->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    }
+
     void cleanupTestCase() { w.stop(); }
 };
 
