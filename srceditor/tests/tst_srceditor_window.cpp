@@ -14,6 +14,23 @@
 #include "searchreplace.h"
 #include "syntaxer.h"
 
+namespace {
+
+// A program tab in an editor that knows the operations print and puts and the
+// literal pi.
+RySourceCode *openWithEngineWords(EditorFixture &f, FakeTables &tables)
+{
+    tables.addOperation("print");
+    tables.addOperation("puts");
+    tables.addLiteral("pi");
+    tables.answer(f.window);
+    f.writeFile("p.ry", "");
+    f.window->openProgramTab("p");
+    return f.code("p");
+}
+
+} // namespace
+
 class TstSrcEditorWindow : public QObject {
     Q_OBJECT
 
@@ -358,13 +375,7 @@ void TstSrcEditorWindow::completionOffersEngineWords()
 {
     EditorFixture f;
     FakeTables tables;
-    tables.addOperation("print");
-    tables.addOperation("puts");
-    tables.addLiteral("pi");
-    tables.answer(f.window);
-    f.writeFile("p.ry", "");
-    f.window->openProgramTab("p");
-    RySourceCode *code = f.code("p");
+    RySourceCode *code = openWithEngineWords(f, tables);
     QCompleter *completer = f.window->completer;
     QTest::keyClicks(code, "pu");
     QCOMPARE(completer->completionPrefix(), QString("pu"));
@@ -406,12 +417,7 @@ void TstSrcEditorWindow::separatorClosesTheOffer()
     QFETCH(QString, afterReturn);
     EditorFixture f;
     FakeTables tables;
-    tables.addOperation("puts");
-    tables.addLiteral("pi");
-    tables.answer(f.window);
-    f.writeFile("p.ry", "");
-    f.window->openProgramTab("p");
-    RySourceCode *code = f.code("p");
+    RySourceCode *code = openWithEngineWords(f, tables);
     QTest::keyClicks(code, typed.chopped(1));
     QVERIFY(f.window->completer->popup()->isVisible());
     QTest::keyClicks(code, typed.right(1));
