@@ -32,6 +32,7 @@ void RyControl::setSignalName(int output, QString name)
         return;
     outputNames[output] = name.toUtf8();
     descriptor.sockets[output].caption = outputNames[output].constData();
+    publishNames();
 }
 
 void RyControl::setSlotName(int input, QString name)
@@ -40,6 +41,7 @@ void RyControl::setSlotName(int input, QString name)
         return;
     inputNames[input] = name.toUtf8();
     descriptor.sockets[ryFirstInputRow + input].caption = inputNames[input].constData();
+    publishNames();
 }
 
 SettingsList RyControl::exchangeSettings(SettingsList list, QString *message, QString *key)

@@ -283,6 +283,15 @@ private slots:
         runProgram("uint k0 0;\noninput k0 { send k0 99; };\nsend k0 1;\ndelay 100;\nsend k0 2;\n", {}, {1, 2}, 0);
     }
 
+    // A pin renamed through its slot is the name a program finds at once.
+    void renamedPinIsFoundByName()
+    {
+        QMetaObject::invokeMethod(block, "setSignalName", Q_ARG(int, 0), Q_ARG(QString, QStringLiteral("Выход")));
+        QCOMPARE(QString::fromUtf8(descriptor().sockets[0].caption), QStringLiteral("Выход"));
+        runProgram(QTextCodec::codecForName("windows-1251")->fromUnicode(QStringLiteral("send \"Выход\" 5;\n")), {}, {5}, 0);
+        QMetaObject::invokeMethod(block, "setSignalName", Q_ARG(int, 0), Q_ARG(QString, QStringLiteral("Данные 01")));
+    }
+
 private:
     void runProgram(const QByteArray &program, const QVariantList &inputs, const QVariantList &sent, int error)
     {
