@@ -190,6 +190,16 @@ template <bool Verbose>
     return create_from(cell, end);
 }
 
+// The type records of the built-ins held in the cell (bool, int, uint,
+// float), consecutive in the type table: one unsigned comparison tells them.
+struct HeldRange {
+    uintptr_t first = reinterpret_cast<uintptr_t>(ry_type(RY_T_BOOL));
+    bool holds(const TYPDESC* type) const
+    {
+        return reinterpret_cast<uintptr_t>(type) - first <= (RY_T_FLOAT - RY_T_BOOL) * sizeof(TYPDESC);
+    }
+};
+
 // Both run once per block entry: the loops handle held built-ins in place
 // and hand anything else to the out-of-line helpers above. The executor
 // calls them directly for the records that open and close a block.
@@ -199,12 +209,11 @@ template <bool Verbose>
     VALCELL* end = cell + (count >> 16);
     if (ry_state.trace_verbose) [[unlikely]]
         return create_traced(cell, end);
-    const TYPDESC* first_held = ry_type(RY_T_BOOL);
-    const TYPDESC* last_held = ry_type(RY_T_FLOAT);
+    const HeldRange held;
     for (; cell < end; ++cell) {
-        if (!(cell->flags & RY_CELL_FREE) || !cell->type)
+        if (!(cell->flags & RY_CELL_FREE))
             continue;
-        if (cell->type < first_held || cell->type > last_held)
+        if (!held.holds(cell->type))  // a cell without a type is passed over there
             return create_from(cell, end);
         cell->value.f = 0;
         cell->flags &= uint8_t(~(RY_CELL_FREE | RY_CELL_ARRAY));
@@ -219,13 +228,10 @@ template <bool Verbose>
     uint32_t n = count & RY_COUNT_MASK;
     if (ry_state.trace_verbose) [[unlikely]]
         return delete_from<true>(cell, end, parameters, n);
-    const TYPDESC* first_held = ry_type(RY_T_BOOL);
-    const TYPDESC* last_held = ry_type(RY_T_FLOAT);
+    const HeldRange range;
     // a held built-in that is not an array is marked free, also when it is
     // free already (a recursion's inner call deleted the same cells)
-    auto held = [&](const VALCELL* c) {
-        return c->type >= first_held && c->type <= last_held && !(c->flags & RY_CELL_ARRAY);
-    };
+    auto held = [&](const VALCELL* c) { return range.holds(c->type) && !(c->flags & RY_CELL_ARRAY); };
     for (; cell < end; ++cell) {
         if (!held(cell))
             return delete_from<false>(cell, end, parameters, n);

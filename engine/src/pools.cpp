@@ -216,6 +216,10 @@ int ry_delete_variable(VALCELL* cell)
 int ry_declare_variables(void*, void** parameters, uint32_t count, TYPDESC* type)
 {
     uint32_t n = count & RY_COUNT_MASK;
+    // asked once: the byte-wide flag stores below would make the compiler
+    // read the type table again for every variable
+    const bool held = ry_is_held_builtin(type);
+    const bool is_float = type == ry_type(RY_T_FLOAT);
     for (uint32_t i = 0; i < n; ++i) {
         void* p = parameters[i];
         if (!p)
@@ -254,15 +258,15 @@ int ry_declare_variables(void*, void** parameters, uint32_t count, TYPDESC* type
             auto* target = i ? static_cast<VALCELL*>(parameters[i - 1]) : nullptr;
             if (!target || target == RY_MARKER_PTR || (target->flags & RY_CELL_ARRAY) || !type->assign)
                 return ry_state.error_code = 14, 0;
-            if (type == ry_type(RY_T_FLOAT))  // what the assign slots of held built-ins do
+            if (is_float)  // what the assign slots of held built-ins do
                 target->value.f = cell->value.f;
-            else if (ry_is_held_builtin(type))
+            else if (held)
                 target->value.u = cell->value.u;
             else if (!type->assign(target, cell, 1))
                 return 0;
             continue;
         }
-        if (ry_is_held_builtin(type))
+        if (held)
             cell->value.f = 0;  // what their create slot does
         else if (!type->create(nullptr, &cell, 1))
             return 0;

@@ -235,21 +235,25 @@ static RyConverter find_conversion_by_name(const TYPDESC* source, const TYPDESC*
 
 RyConverter ry_find_conversion(const TYPDESC* source, const TYPDESC* target)
 {
-    if (!source || !target)
-        return nullptr;
     // Between built-in types the answer never changes (their converter lists
     // are fixed), so run-time conversions do not compare names each time.
-    const TYPDESC* base = ry_type(0);
-    if (source >= base && source < base + RY_BUILTIN_TYPES && target >= base && target < base + RY_BUILTIN_TYPES) {
+    constexpr uintptr_t builtin_bytes = RY_BUILTIN_TYPES * sizeof(TYPDESC);
+    auto base = reinterpret_cast<uintptr_t>(ry_type(0));
+    uintptr_t s = reinterpret_cast<uintptr_t>(source) - base;
+    uintptr_t t = reinterpret_cast<uintptr_t>(target) - base;
+    if (s < builtin_bytes && t < builtin_bytes) {
         static RyConverter known[RY_BUILTIN_TYPES][RY_BUILTIN_TYPES];
         static bool looked_up[RY_BUILTIN_TYPES][RY_BUILTIN_TYPES];
-        auto s = source - base, t = target - base;
-        if (!looked_up[s][t]) {
+        s /= sizeof(TYPDESC);
+        t /= sizeof(TYPDESC);
+        if (!looked_up[s][t]) [[unlikely]] {
             known[s][t] = find_conversion_by_name(source, target);
             looked_up[s][t] = true;
         }
         return known[s][t];
     }
+    if (!source || !target)
+        return nullptr;
     return find_conversion_by_name(source, target);
 }
 
