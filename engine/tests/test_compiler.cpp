@@ -50,6 +50,9 @@ void test_error_corpus()
         {"int x; x = 1 2 3;", 21, 1, 14},
         {"str s; int n;\nn = s;", 0, 0, 0},
         {"str s; int n;\nif s {};", 17, 2, 4},
+        // a number is a float constant where the parameter lists its types
+        // (here int and uint): float is not among them
+        {"int x;\nx = (7 % 2);", 17, 2, 6},
         // a number where a block must go: nothing converts to a block
         {"int zero, x;\nonerror { call (errorcode); };\nx = (x / zero);", 28, 2, 17},
         {"exec (errorcode);", 28, 1, 7},
