@@ -46,6 +46,7 @@ Dock5::Dock5(QWidget* parent) : QDockWidget(parent)
     status->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     status->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     grid->addWidget(status, 0, 1);
+    grid->setColumnStretch(1, 1);
     layout->addWidget(frame);
     edit = new QPlainTextEdit(box);
     edit->setReadOnly(true);
