@@ -141,6 +141,44 @@ private slots:
         QCOMPARE(handedNumber, 78u);
     }
 
+    // A shipped library that no block serves fails each operation that needs
+    // its block with the frame's text; the bell has no block and succeeds.
+    void unboundLibraries_data()
+    {
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<QByteArray>("operation");
+        QTest::addColumn<int>("result");
+        for (const char *name : {"color", "outwin", "clearwin"})
+            QTest::newRow(name) << "ry_hostconsole" << QByteArray(name) << 0;
+        for (const char *name : {"send", "oninput", "getinput"})
+            QTest::newRow(name) << "ry_controlinterface" << QByteArray(name) << 0;
+        QTest::newRow("beep") << "ry_beep" << QByteArray("beep") << 1;
+    }
+    void unboundLibraries()
+    {
+        QFETCH(QString, library);
+        QFETCH(QByteArray, operation);
+        QFETCH(int, result);
+        QLibrary shipped(QStringLiteral(VOREL_APP_DIR "/ryext/") + library + QStringLiteral(".so"));
+        QVERIFY2(shipped.load(), qPrintable(shipped.errorString()));
+        FakeEngine unbound;
+        initialiseLibrary(reinterpret_cast<RyDynamicSegmentInit>(shipped.resolve("_ry_dynseginit")), unbound, nullptr);
+        FUNCSEG segment{};
+        reinterpret_cast<RyGetFunctionSegment>(shipped.resolve("_ry_getfuncseg"))(&segment);
+        RyOperation function = nullptr;
+        for (uint32_t i = 0; i < segment.count; ++i)
+            if (operation == segment.entries[i].name)
+                function = segment.entries[i].function;
+        QVERIFY(function);
+        VALCELL argument{};
+        void *parameters[] = {&argument};
+        VALCELL answer{};
+        QCOMPARE(function(&answer, parameters, 1), result);
+        QCOMPARE(unbound.code, result ? 0 : 1);
+        const QByteArray text = result ? "" : "Библиотека не связана ни с одним блоком схемы";
+        QCOMPARE(QByteArray(ry_library_message(unbound.messages, 1)), text);
+    }
+
     void typeLookup_data()
     {
         QTest::addColumn<QByteArray>("name");
