@@ -7,6 +7,7 @@
 //
 // Commands, fields separated by '|':
 //   set|<widget>|<property>|<value>    sets a widget's property (a number when it reads as one)
+//   choose|<list>|<index>              chooses an item of a list as from its popup
 //   click|<widget>                     clicks a button
 //   menu|<x>|<y>                       right-clicks the block at scheme point (x, y)
 //   pick|<entry>                       triggers the entry of the open menu (or one of its submenus)
@@ -156,6 +157,17 @@ private:
             bool number = false;
             const int n = c.value(3).toInt(&number);
             w->setProperty(c.value(2).toUtf8(), number ? QVariant(n) : QVariant(c.value(3)));
+            return true;
+        }
+        if (what == QLatin1String("choose")) {
+            // As a choice from the list's popup: the index changes and the list reports the activation.
+            auto *combo = qobject_cast<QComboBox *>(widgetNamed(c.value(1)));
+            const int index = c.value(2).toInt();
+            if (!combo || !combo->isVisible() || index >= combo->count())
+                return false;
+            combo->setCurrentIndex(index);
+            QMetaObject::invokeMethod(combo, "activated", Q_ARG(int, index));
+            QMetaObject::invokeMethod(combo, "textActivated", Q_ARG(QString, combo->itemText(index)));
             return true;
         }
         if (what == QLatin1String("click")) {

@@ -1,0 +1,69 @@
+// The bundled example "testrig" in the real program: a push button on the
+// instrument panel starts and holds the scheme; the program reads the panel's
+// slider and list when it starts and takes their changes through its inputs,
+// and shows level times factor on the LCD, the progress bar and the panel's
+// console through their control blocks. Then its program is opened from the
+// block's menu in the source editor and compiled there.
+
+#include "exampleapp.h"
+
+namespace {
+
+const QString lcd = QStringLiteral("LCD-целое.0");
+const QString progress = QStringLiteral("Прогресс.0");
+const QString console = QStringLiteral("Мини-консоль.0");
+
+} // namespace
+
+class TstExampleTestRig : public QObject {
+    Q_OBJECT
+
+private slots:
+    void panelDrivesTheProgram()
+    {
+        ExampleApp app({{"testrig"},
+                        {"panelboard", "panelbutton", "panelslider", "panelcombo", "panellcdint", "panelprogress",
+                         "panelconsole", "rycontrolinterface", "rypanelslider", "rypanelcombo", "rypanellcdint",
+                         "rypanelprogress", "rypanelconsole", "rysrceditor"},
+                        {"ry_controlinterface", "ry_panelslider", "ry_panelcombo", "ry_panellcdint", "ry_panelprogress",
+                         "ry_panelconsole"}});
+        QVERIFY2(app.start(), qPrintable(app.messages()));
+        QCOMPARE(app.widget("Кнопка.0"), QStringLiteral("off"));
+        QCOMPARE(app.widget("schemeRunHold"), QStringLiteral("off"));
+
+        // The panel's button starts the scheme: the slider's 30 times the first factor.
+        app.command("click|Кнопка.0");
+        QTRY_VERIFY2_WITH_TIMEOUT(app.widget(console) == QLatin1String("30 x 1 = 30"),
+                                  qPrintable(app.widget(console) + " / " + app.messages()), 20000);
+        QCOMPARE(app.widget("schemeRunHold"), QStringLiteral("on"));
+        QCOMPARE(app.widget(lcd), QStringLiteral("30"));
+        QCOMPARE(app.widget(progress), QStringLiteral("30"));
+
+        // The list's third factor, then the slider to 40.
+        app.command("choose|Список.0|2");
+        QTRY_COMPARE_WITH_TIMEOUT(app.widget(lcd), QStringLiteral("150"), 10000);
+        app.command("set|Движок.0|value|40");
+        QTRY_COMPARE_WITH_TIMEOUT(app.widget(lcd), QStringLiteral("200"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(app.widget(progress), QStringLiteral("200"), 10000);
+        QCOMPARE(app.widget(console), QStringLiteral("30 x 1 = 30\n30 x 5 = 150\n40 x 5 = 200"));
+
+        // The button again holds the scheme: the program stops and the slider moves nothing.
+        app.command("click|Кнопка.0");
+        QTRY_COMPARE_WITH_TIMEOUT(app.widget("schemeRunHold"), QStringLiteral("off"), 10000);
+        app.command("set|Движок.0|value|50");
+        QTRY_COMPARE_WITH_TIMEOUT(app.widget("Движок.0"), QStringLiteral("50"), 10000);
+        QTest::qWait(300);
+        QCOMPARE(app.widget(lcd), QStringLiteral("200"));
+
+        // The block's menu opens its program in the source editor, which compiles it.
+        app.command("menu|32570|32570");
+        app.command("pick|Редактировать");
+        app.command("click|compileProgramButton");
+        QTRY_VERIFY2_WITH_TIMEOUT(app.report("compiles") == QLatin1String("ok"),
+                                  qPrintable(app.report("compiles") + " / " + app.messages()), 20000);
+        QVERIFY2(app.messageBoxes().isEmpty(), qPrintable(app.messageBoxes().join('\n')));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstExampleTestRig)
+#include "tst_example_testrig.moc"
