@@ -54,10 +54,11 @@ class FrameTest : public QObject {
     {
         initialiseLibrary(init, engine, callbacks);
     }
-    RyOperation operation(const char *name)
+    RyOperation operation(const char *name) { return operationOf(getSegment, name); }
+    static RyOperation operationOf(RyGetFunctionSegment segmentOf, const char *name)
     {
         FUNCSEG segment{};
-        getSegment(&segment);
+        segmentOf(&segment);
         for (uint32_t i = 0; i < segment.count; ++i)
             if (std::strcmp(segment.entries[i].name, name) == 0)
                 return segment.entries[i].function;
@@ -163,12 +164,8 @@ private slots:
         QVERIFY2(shipped.load(), qPrintable(shipped.errorString()));
         FakeEngine unbound;
         initialiseLibrary(reinterpret_cast<RyDynamicSegmentInit>(shipped.resolve("_ry_dynseginit")), unbound, nullptr);
-        FUNCSEG segment{};
-        reinterpret_cast<RyGetFunctionSegment>(shipped.resolve("_ry_getfuncseg"))(&segment);
-        RyOperation function = nullptr;
-        for (uint32_t i = 0; i < segment.count; ++i)
-            if (operation == segment.entries[i].name)
-                function = segment.entries[i].function;
+        const RyOperation function = operationOf(
+            reinterpret_cast<RyGetFunctionSegment>(shipped.resolve("_ry_getfuncseg")), operation.constData());
         QVERIFY(function);
         VALCELL argument{};
         void *parameters[] = {&argument};
