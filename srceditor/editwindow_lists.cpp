@@ -201,6 +201,9 @@ void EditWindow::loadProjectFile()
     }
     ui->currentProjectList->addItems(programs);
     ui->currentProjectList->setCurrentRow(-1);
+    // A list that had no current entry before reports no change: its buttons
+    // are set here, so that a new program can be added to any open project.
+    curProgPrjChanged(-1);
     showCurrentProject();
 }
 

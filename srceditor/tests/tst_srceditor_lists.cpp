@@ -45,6 +45,7 @@ private slots:
     void emptyDirectory();
     void refreshKeepsTheCurrentEntry();
     void projectFileRoundTrip();
+    void openProjectTakesNewProgramsAtOnce();
     void pickedProgramSurvivesTheRefreshAfterAnEdit();
     void projectHoldsAtMost31Programs();
     void newProgramNamedInline_data();
@@ -153,6 +154,30 @@ void TstSrcEditorLists::projectFileRoundTrip()
     // Open all: every program of the project gets its tab.
     QTest::mouseClick(f.ui()->editAllPrjButton, Qt::LeftButton);
     QCOMPARE(f.window->openedTabNames(), QStringList({"c", "x.ry", "one"}));
+}
+
+void TstSrcEditorLists::openProjectTakesNewProgramsAtOnce()
+{
+    // An open project, empty or not, offers its new-program button before any
+    // of its programs is picked; the buttons acting on a picked one wait.
+    EditorFixture f;
+    f.writeFile("a.ry", "");
+    f.writeFile("empty.ryp", "");
+    f.writeFile("full.ryp", "a.ry\n");
+    f.window->dirChanged();
+    f.window->show();
+    for (int row : {0, 1}) {
+        f.ui()->projectsList->setCurrentRow(row);
+        QVERIFY(f.ui()->currProjBox->isEnabled());
+        QVERIFY(f.ui()->newProgPrjButton->isEnabled());
+        for (QPushButton *b : {f.ui()->editProgPrjButton, f.ui()->upInPrjButton, f.ui()->downInPrjButton,
+                               f.ui()->removeProgPrjButton})
+            QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+    }
+    QTest::mouseClick(f.ui()->newProgPrjButton, Qt::LeftButton);
+    typeName(f.ui()->currentProjectList, "b");
+    QCOMPARE(f.readFile("full.ryp"), QByteArray("a.ry\nb.ry\n"));
+    QVERIFY(QFile::exists(f.dir.filePath("b.ry")));
 }
 
 void TstSrcEditorLists::pickedProgramSurvivesTheRefreshAfterAnEdit()
