@@ -92,28 +92,38 @@ void MainWindow::setProgramTree(RyTree* tree)
 
 // --- cursor moves ---
 
+namespace {
+
+// The item one step from the cursor item, by the items' navigation.
+Gitem* stepFrom(Gitem* item, Gitem* (*step)(Gitem*))
+{
+    return item ? step(item) : nullptr;
+}
+
+} // namespace
+
 void MainWindow::slCursorMoveLeft()
 {
-    if (Gitem* i = cursorItem(); i && previousItem(i))
-        moveCursorTo(previousItem(i));
+    if (Gitem* to = stepFrom(cursorItem(), previousItem))
+        moveCursorTo(to);
 }
 
 void MainWindow::slCursorMoveRight()
 {
-    if (Gitem* i = cursorItem(); i && nextItem(i))
-        moveCursorTo(nextItem(i));
+    if (Gitem* to = stepFrom(cursorItem(), nextItem))
+        moveCursorTo(to);
 }
 
 void MainWindow::slCursorMoveUp()
 {
-    if (Gitem* i = cursorItem(); i && itemAbove(i))
-        moveCursorTo(itemAbove(i));
+    if (Gitem* to = stepFrom(cursorItem(), itemAbove))
+        moveCursorTo(to);
 }
 
 void MainWindow::slCursorMoveDown()
 {
-    if (Gitem* i = cursorItem(); i && itemBelow(i))
-        moveCursorTo(itemBelow(i));
+    if (Gitem* to = stepFrom(cursorItem(), itemBelow))
+        moveCursorTo(to);
 }
 
 void MainWindow::slCursorMoveHome()

@@ -69,6 +69,32 @@ private slots:
         QVERIFY(w.run().contains("done 1 \nx y \n"));
     }
 
+    // Keys of the program view: Shift+Down twice selects the next two
+    // statements and Delete removes exactly those; Alt+Down past the last
+    // unbound parameter says so; Ctrl+Space turns an infix operation prefix.
+    void viewKeys()
+    {
+        const QString path = w.open("keys.ry");
+        w.focusView();
+        w.key(Qt::Key_Down);
+        w.key(Qt::Key_Down);
+        QCOMPARE(w.operationAtCursor(), QString("Название: puts"));
+        w.key(Qt::Key_Down, Qt::ShiftModifier);
+        w.key(Qt::Key_Down, Qt::ShiftModifier);
+        w.action("action_delete")->trigger();
+        w.key(Qt::Key_Down, Qt::AltModifier);
+        QVERIFY(w.messages().endsWith("Далее нет не привязанных параметров\n"));
+        w.key(Qt::Key_Home);
+        w.key(Qt::Key_Down);
+        auto* parameters = w.dock("Dock4")->findChild<QTableWidget*>();
+        for (int i = 0; i < 6 && !(w.operationAtCursor() == "Название: +" && parameters->currentRow() < 0); ++i)
+            w.key(Qt::Key_Right);
+        QCOMPARE(w.operationAtCursor(), QString("Название: +"));
+        w.key(Qt::Key_Space, Qt::ControlModifier);
+        QCOMPARE(w.savedSource(path), QString("    int a 1 ;\n    a = ( + a 1 ) ;\n    puts \"a\" a ;\n"));
+        QVERIFY(w.run().contains("a 2 \n"));
+    }
+
     // Every picture the form names is there, and the tool bar shows pictures.
     void toolBarIcons()
     {
