@@ -58,6 +58,8 @@ bool MainWindow::askSaveChanges()
         return false;
     activateWindow();
     const bool unboundLeft = unboundCount >= 1;
+    if (unboundLeft)
+        slFirstUnbound();
     const QString text = unboundLeft ? tr("Программа была изменена, и есть не привязанные параметры.") +
                                            QStringLiteral("\n") + tr("Продолжить редактирование?")
                                      : tr("Программа была изменена.") + QStringLiteral("\n") +
