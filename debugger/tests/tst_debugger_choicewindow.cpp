@@ -195,6 +195,34 @@ private slots:
             QVERIFY2(w.messages().mid(before).contains(message), qPrintable(w.messages().mid(before)));
     }
 
+    // Ctrl+Return on a bound value offers its text for editing: a constant
+    // takes a new value, a declared variable a new name (its uses follow).
+    void editBoundValue_data()
+    {
+        QTest::addColumn<int>("parameter");
+        QTest::addColumn<QString>("offered");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("source");
+        QTest::newRow("constant") << 1 << "1" << "5" << "    int a 5 ;\n    int v[ 3 ] ;\n    a = ... ;";
+        QTest::newRow("variable") << 0 << "a" << "b" << "    int b 1 ;\n    int v[ 3 ] ;\n    b = ... ;";
+    }
+
+    void editBoundValue()
+    {
+        QFETCH(int, parameter);
+        QFETCH(QString, offered);
+        QFETCH(QString, typed);
+        QFETCH(QString, source);
+        const QString path = w.open("choice.ry");
+        QVERIFY(toParameter(0, parameter));
+        w.key(Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(w.choiceLine()->text(), offered);
+        w.choiceLine()->selectAll();
+        w.type(typed);
+        w.key(Qt::Key_Return);
+        QVERIFY2(w.savedSource(path).startsWith(source), qPrintable(w.savedSource(path)));
+    }
+
     // "12" at a str parameter binds a float constant.
     void numberAtStrIsFloat()
     {

@@ -37,6 +37,12 @@ private slots:
         QVERIFY(w.messagesContain("Остановка перед операцией puts"));
         QCOMPARE(value()->text(), QString("0"));
         QVERIFY(editable(value()));
+        // the parameters at the call: the constant shown, read-only
+        auto* call = w.dock("Dock4")->findChild<QTableWidget*>();
+        QCOMPARE(call->rowCount(), 2);
+        QCOMPARE(call->item(0, 0)->text(), QString(".константа."));
+        QCOMPARE(call->item(0, 2)->text(), QString("i"));
+        QVERIFY(!editable(call->item(0, 2)));
 
         // resumed: the last value stays, read-only, until the next pause reads 1
         w.action("action_start_debug")->trigger();
