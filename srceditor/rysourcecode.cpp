@@ -135,11 +135,7 @@ bool RySourceCode::checkAndSave(QString name)
                        "сначала\nудалите ее в списке программ и повторите попытку."));
         return false;
     }
-    if (!saveFile(name))
-        return false;
-    // From now on the program is the new one: a later Save must not overwrite the old file.
-    setObjectName(name);
-    return true;
+    return saveFile(name);
 }
 
 bool RySourceCode::_toSaveAs(QString *name)
@@ -156,7 +152,12 @@ bool RySourceCode::_toSaveAs(QString *name)
 void RySourceCode::toSaveAs()
 {
     QString name;
-    if (_toSaveAs(&name) && window)
+    if (!_toSaveAs(&name))
+        return;
+    // From now on the tab edits the new program: a later Save must not overwrite
+    // the old file. A copy saved before reloading a changed file keeps the name.
+    setObjectName(name);
+    if (window)
         window->setCurrentTabText(name);
 }
 

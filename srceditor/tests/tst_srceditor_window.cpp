@@ -466,6 +466,24 @@ void TstSrcEditorWindow::fileChangedOutsideTheEditor()
     code->fileChanged("p.ry");
     QCOMPARE(f.boxes.size(), 1);
     QTRY_VERIFY(!code->changeTimer.isActive());
+    // Own edits saved under a new name first: the tab goes on editing the changed program.
+    QTest::keyClicks(code, "mine");
+    f.writeFile("p.ry", "newer");
+    f.answers << QMessageBox::Yes << QMessageBox::Yes;
+    QTimer::singleShot(0, [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QInputDialog *>(w)) {
+                dialog->setTextValue("keep");
+                dialog->accept();
+            }
+    });
+    code->fileChanged("p.ry");
+    QCOMPARE(f.readFile("keep.ry"), QByteArray("minenew"));
+    QCOMPARE(code->toPlainText(), QString("newer"));
+    QCOMPARE(code->objectName(), QString("p"));
+    QCOMPARE(f.window->currentTabText(), QString("p"));
+    QCOMPARE(code->watcher.files(), QStringList({"p.ry"}));
+    QTRY_VERIFY(!code->changeTimer.isActive());
     // Gone from the disk: No keeps the tab and its text.
     QFile::remove(f.dir.filePath("p.ry"));
     f.answers << QMessageBox::No;
@@ -474,7 +492,7 @@ void TstSrcEditorWindow::fileChangedOutsideTheEditor()
     QCoreApplication::processEvents();
     QCOMPARE(f.window->openedTabNames(), QStringList({"p", "q"}));
     QVERIFY(code->toSave());
-    QCOMPARE(f.readFile("p.ry"), QByteArray("new"));
+    QCOMPARE(f.readFile("p.ry"), QByteArray("newer"));
     // Yes closes the tab once the notice is handled.
     QTRY_VERIFY(!code->changeTimer.isActive());
     QFile::remove(f.dir.filePath("p.ry"));
