@@ -30,6 +30,9 @@ bool hasExtension(const QString& name, const char* extension)
 
 bool MainWindow::slCreateFile()
 {
+    // the running program lives on the tree
+    if (running)
+        return false;
     if (ry_current_tree) {
         if (askSaveChanges())
             return false;

@@ -51,6 +51,8 @@ public:
         // a new program first: the changes are dropped (the headless answer is No)
         // so that shutting down asks for no file name
         if (window) {
+            QMetaObject::invokeMethod(window, "slStop");
+            QTest::qWaitFor([&] { return !action("action_stop")->isEnabled(); }, 10000);
             QMetaObject::invokeMethod(window, "slCreateFile");
             QMetaObject::invokeMethod(window, "slExit");
         }
