@@ -43,6 +43,11 @@ private slots:
         QCOMPARE(call->item(0, 0)->text(), QString(".константа."));
         QCOMPARE(call->item(0, 2)->text(), QString("i"));
         QVERIFY(!editable(call->item(0, 2)));
+        // no new program under the paused one
+        bool created = true;
+        QMetaObject::invokeMethod(w.window, "slCreateFile", Q_RETURN_ARG(bool, created));
+        QVERIFY(!created);
+        QCOMPARE(w.watches()->rowCount(), 1);
 
         // resumed: the last value stays, read-only, until the next pause reads 1
         w.action("action_start_debug")->trigger();
