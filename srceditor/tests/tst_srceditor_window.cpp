@@ -29,6 +29,18 @@ RySourceCode *openWithEngineWords(EditorFixture &f, FakeTables &tables)
     return f.code("p");
 }
 
+// The next name dialog is answered with the name.
+void answerNameDialog(const QString &name)
+{
+    QTimer::singleShot(0, [name] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QInputDialog *>(w)) {
+                dialog->setTextValue(name);
+                dialog->accept();
+            }
+    });
+}
+
 } // namespace
 
 class TstSrcEditorWindow : public QObject {
@@ -208,13 +220,7 @@ void TstSrcEditorWindow::saveAsRenamesTheTabAndRefusesBadNames()
     RySourceCode *code = f.code("p");
     code->selectAll();
     QTest::keyClicks(code, "puts 2;");
-    QTimer::singleShot(0, [name] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *dialog = qobject_cast<QInputDialog *>(w)) {
-                dialog->setTextValue(name);
-                dialog->accept();
-            }
-    });
+    answerNameDialog(name);
     code->toSaveAs();
     QCOMPARE(f.window->currentTabText(), saved ? name : QString("p"));
     QCOMPARE(f.readFile("p.ry"), QByteArray("puts 1;"));
@@ -470,13 +476,7 @@ void TstSrcEditorWindow::fileChangedOutsideTheEditor()
     QTest::keyClicks(code, "mine");
     f.writeFile("p.ry", "newer");
     f.answers << QMessageBox::Yes << QMessageBox::Yes;
-    QTimer::singleShot(0, [] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *dialog = qobject_cast<QInputDialog *>(w)) {
-                dialog->setTextValue("keep");
-                dialog->accept();
-            }
-    });
+    answerNameDialog("keep");
     code->fileChanged("p.ry");
     QCOMPARE(f.readFile("keep.ry"), QByteArray("minenew"));
     QCOMPARE(code->toPlainText(), QString("newer"));
