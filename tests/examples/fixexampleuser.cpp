@@ -1,14 +1,15 @@
 // Stands in for the user of the real program while an example runs. Every
 // 100 ms it carries out the next line of commands.txt beside the program and
 // writes what a user would see into reports/fixexampleuser.0.ini: the message
-// boxes shown, the system console's text, the value of every block widget (and
-// whether the scheme runs) and
+// boxes shown, the system console's and the debugger's text, the value of
+// every block widget (and whether the scheme runs) and
 // the outcome of each compile in the source editor.
 //
 // Commands, fields separated by '|':
 //   set|<widget>|<property>|<value>    sets a widget's property (a number when it reads as one)
 //   choose|<list>|<index>              chooses an item of a list as from its popup
 //   click|<widget>                     clicks a button
+//   trigger|<action>                   triggers a window's action (by its object name)
 //   menu|<x>|<y>                       right-clicks the block at scheme point (x, y)
 //   pick|<entry>                       triggers the entry of the open menu (or one of its submenus)
 //   answer|<text start>|<button>       from now on answers boxes whose text starts so
@@ -89,6 +90,16 @@ QString systemConsoleText()
     return QString();
 }
 
+// The debugger's message pane.
+QString debuggerText()
+{
+    for (QWidget *w : QApplication::allWidgets())
+        if (w->objectName() == QLatin1String("Dock5"))
+            if (auto *pane = w->findChild<QPlainTextEdit *>())
+                return pane->toPlainText();
+    return QString();
+}
+
 QAction *findEntry(QMenu *menu, const QString &text)
 {
     for (QAction *a : menu->actions()) {
@@ -127,6 +138,7 @@ private:
         QVariantMap values{{"eventLoop", QCoreApplication::applicationPid()},
                            {"boxes", boxes.join(QLatin1Char('|'))},
                            {"systemconsole", systemConsoleText()},
+                           {"debugger", debuggerText()},
                            {"compiles", compiles.join(QLatin1Char('|'))},
                            {"done", done}};
         for (QWidget *w : QApplication::allWidgets())
@@ -176,6 +188,15 @@ private:
                 return false;
             button->click();
             return true;
+        }
+        if (what == QLatin1String("trigger")) {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                for (QAction *a : w->findChildren<QAction *>(c.value(1)))
+                    if (w->isVisible() && a->isEnabled()) {
+                        a->trigger();
+                        return true;
+                    }
+            return false;
         }
         if (what == QLatin1String("menu"))
             return rightClickBlock(QPointF(c.value(1).toDouble(), c.value(2).toDouble()));

@@ -1,8 +1,9 @@
 // The bundled example "askconsole" in the real program: its program asks the
 // user through a message box and logs to the system console. The user runs
 // the scheme with the Run/Hold button, answers Yes the first time and No the
-// second (the scheme holds by itself when the program ends); then opens the program from the block's menu in the source editor
-// and compiles it there.
+// second (the scheme holds by itself when the program ends); then opens the
+// program from the block's menu in the source editor and compiles it there,
+// and runs it under the debugger to a breakpoint and on to its end.
 
 #include "exampleapp.h"
 
@@ -21,8 +22,10 @@ class TstExampleAskConsole : public QObject {
 private slots:
     void askAndLog()
     {
-        ExampleApp app({{"askconsole"}, {"rycontrolinterface", "askvalue", "ryhostconsole", "hostconsole", "rysrceditor"},
-                        {"ry_controlinterface", "ry_askvalue", "ry_hostconsole"}});
+        ExampleApp app({{"askconsole"},
+                        {"rycontrolinterface", "askvalue", "ryhostconsole", "hostconsole", "rysrceditor"},
+                        {"ry_controlinterface", "ry_askvalue", "ry_hostconsole"},
+                        true});
         QVERIFY2(app.start(), qPrintable(app.messages()));
 
         // Yes: the squares; the closing box is answered OK.
@@ -50,6 +53,23 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(app.report("compiles") == QLatin1String("ok"),
                                   qPrintable(app.report("compiles") + " / " + app.messages()), 20000);
         QVERIFY(QFile::exists(app.programs("askconsole.0.cp")));
+
+        // Under the debugger from the block's menu: a breakpoint on the first
+        // statement, where the cursor stands; the run pauses there and goes on
+        // to its end when continued, asking and logging as before.
+        app.command("menu|32570|32570");
+        app.command("pick|Отлаживать");
+        app.command("trigger|action_set_breakpoint");
+        app.command("answer|" + question + "|16384");
+        app.command("trigger|action_start_debug");
+        QTRY_VERIFY2_WITH_TIMEOUT(app.report("debugger").startsWith(QStringLiteral("Остановка перед операцией")),
+                                  qPrintable(app.report("debugger") + " / " + app.messages()), 20000);
+        QVERIFY(!app.report("debugger").contains(QStringLiteral("Программа завершена")));
+        const int logged = app.report("systemconsole").size();
+        app.command("trigger|action_start_debug");
+        QTRY_VERIFY2_WITH_TIMEOUT(app.report("debugger").contains(QStringLiteral("Программа завершена")),
+                                  qPrintable(app.report("debugger") + " / " + app.messages()), 20000);
+        QVERIFY2(app.report("systemconsole").mid(logged).contains(yesLog), qPrintable(app.report("systemconsole")));
         QVERIFY2(app.messageBoxes().isEmpty(), qPrintable(app.messageBoxes().join('\n')));
     }
 };
