@@ -4,7 +4,10 @@
 // the console library's texts and colours reach the console rows; the host
 // counts each running block once and none after Hold.
 
+#include <algorithm>
+
 #include <QSettings>
+#include <QTextCodec>
 #include <QTest>
 
 #include "appinstall.h"
@@ -51,6 +54,17 @@ QByteArray scheme()
         text += " </interfaces>\n";
     }
     return text + "</vorel11scheme>\n";
+}
+
+// The core setting's index of windows-1251 in the host's sorted codec list.
+int windows1251Index()
+{
+    QStringList names;
+    for (const QByteArray &n : QTextCodec::availableCodecs())
+        names.append(QString::fromLatin1(n.constData()));
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return int(names.indexOf(QStringLiteral("windows-1251")));
 }
 
 QStringList expectedRounds(int stand, int from)
@@ -102,6 +116,9 @@ void install(const TempAppDir &app)
     core.setValue("SettingsDefined", true);
     core.setValue("lastSceneLoaded", "pair");
     core.setValue("SceneAutoRun", true);
+    // Texts enter a program in the national codec and leave it in windows-1251,
+    // the encoding of Ry sources: an echo keeps Cyrillic texts where the two agree.
+    core.setValue("national8bit", windows1251Index());
 }
 
 } // namespace

@@ -292,7 +292,27 @@ private slots:
         QMetaObject::invokeMethod(block, "setSignalName", Q_ARG(int, 0), Q_ARG(QString, QStringLiteral("Данные 01")));
     }
 
+    // A program's own texts leave it in the encoding of Ry sources, also where
+    // the national codec handed to the block is UTF-8.
+    void programTextsLeaveInTheSourceEncoding()
+    {
+        setNationalCodec("UTF-8");
+        runProgram(QTextCodec::codecForName("windows-1251")->fromUnicode(QStringLiteral("uint k0 0;\nsend k0 \"Готово\";\n")),
+                   {}, {QStringLiteral("Готово")}, 0);
+        setNationalCodec("windows-1251");
+    }
+
 private:
+    // As the host does: the codec is taken up when the block is given its program name.
+    void setNationalCodec(const QByteArray &name)
+    {
+        rig.plugin->codecName = name;
+        QString key, message;
+        SettingsList list = rig.plugin->exchangeSettings({}, &message, &key);
+        list[list.indexOfKey("programName")].value = QStringLiteral("prog");
+        rig.plugin->exchangeSettings(list, &message, &key);
+    }
+
     void runProgram(const QByteArray &program, const QVariantList &inputs, const QVariantList &sent, int error)
     {
         compile(program);
