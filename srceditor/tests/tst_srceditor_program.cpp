@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QToolTip>
 
 #include "connectionregistry.h"
 #include "coresettingsdir.h"
@@ -51,6 +52,7 @@ private slots:
     void editSaveAndCompile();
     void compileErrorIsMarkedThenFixed();
     void blockRequestOpensItsProgram();
+    void hostSaveAndEngineHelpReachTheEditor();
 
 private:
     QPlainTextEdit *openProgram(const QString &name);
@@ -220,6 +222,26 @@ void TstSrcEditorProgram::blockRequestOpensItsProgram()
     auto *tabs = editor->findChild<QTabWidget *>("tabWidget");
     QCOMPARE(tabs->tabText(tabs->currentIndex()), QString("Программа.0"));
     QCOMPARE(editor->findChild<QPlainTextEdit *>("Программа.0")->toPlainText(), QString("puts 1;"));
+}
+
+// The host's notice before a run saves the changed source; the engine's help
+// for a word under the mouse comes back on the answer row while it is asked.
+void TstSrcEditorProgram::hostSaveAndEngineHelpReachTheEditor()
+{
+    write("tip.ry", "puts 1;");
+    QPlainTextEdit *code = openProgram("tip");
+    QVERIFY(code);
+    code->moveCursor(QTextCursor::End);
+    QTest::keyClicks(code, " ");
+    QVERIFY(QMetaObject::invokeMethod(host, "saveFileIfChanged", Q_ARG(QString, "tip")));
+    QCOMPARE(read("tip.ry"), QByteArray("puts 1; "));
+
+    QTextCursor onWord(code->document());
+    onWord.setPosition(2);
+    const QPoint at = code->viewport()->mapTo(code, code->cursorRect(onWord).center());
+    QHelpEvent help(QEvent::ToolTip, at, code->mapToGlobal(at));
+    QVERIFY(QCoreApplication::sendEvent(code, &help));
+    QVERIFY2(QToolTip::text().contains("puts"), qPrintable(QToolTip::text()));
 }
 
 QTEST_MAIN(TstSrcEditorProgram)
