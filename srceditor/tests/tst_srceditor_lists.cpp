@@ -5,6 +5,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTextBlock>
+#include <QToolTip>
 
 #include "editorfixture.h"
 #include "progdelete.h"
@@ -44,6 +45,7 @@ private slots:
     void initTestCase();
     void emptyDirectory();
     void refreshKeepsTheCurrentEntry();
+    void enteredEntryShowsItsFileFacts();
     void projectFileRoundTrip();
     void openProjectTakesNewProgramsAtOnce();
     void pickedProgramSurvivesTheRefreshAfterAnEdit();
@@ -108,6 +110,31 @@ void TstSrcEditorLists::refreshKeepsTheCurrentEntry()
     QCOMPARE(f.ui()->programsList->currentItem()->text(), QString("a"));
     // A program already in the project cannot be added again.
     QVERIFY(!f.ui()->addprjButton->isEnabled());
+}
+
+void TstSrcEditorLists::enteredEntryShowsItsFileFacts()
+{
+    // Five lines: the path, then created, read, modified and owner, each label
+    // followed by a tab; an entry whose file has gone shows nothing.
+    EditorFixture f;
+    f.writeFile("a.ry", "");
+    f.writeFile("p.ryp", "a.ry\n");
+    f.window->dirChanged();
+    for (QListWidget *list : {f.ui()->programsList, f.ui()->projectsList}) {
+        emit list->itemEntered(list->item(0));
+        const QStringList lines = QToolTip::text().split('\n');
+        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines.at(0), f.dir.filePath(list == f.ui()->projectsList ? "p.ryp" : "a.ry"));
+        const QStringList labels = {"Создан:\t", "Прочитан:\t", "Изменен:\t", "Владелец:\t"};
+        for (int i = 0; i < labels.size(); ++i)
+            QVERIFY2(lines.at(i + 1).startsWith(labels.at(i)) && lines.at(i + 1).size() > labels.at(i).size(),
+                     qPrintable(lines.at(i + 1)));
+    }
+    QToolTip::hideText();
+    QTRY_VERIFY(QToolTip::text().isEmpty());
+    QFile::remove(f.dir.filePath("a.ry"));
+    emit f.ui()->programsList->itemEntered(f.ui()->programsList->item(0));
+    QVERIFY(QToolTip::text().isEmpty());
 }
 
 void TstSrcEditorLists::projectFileRoundTrip()
