@@ -13,7 +13,9 @@
 //   menu|<x>|<y>                       right-clicks the block at scheme point (x, y)
 //   pick|<entry>                       triggers the entry of the open menu (or one of its submenus)
 //   answer|<text start>|<button>       from now on answers boxes whose text starts so
-//   grab|<directory>                   saves every visible window as <object name>.png
+//   grab|<file>|<window>[|<w>x<h>]     saves a picture of the window with that object name or title
+//                                      start (of its top left corner when a size is given)
+//   pause|<ticks>                      lets that many ticks pass
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
@@ -217,10 +219,21 @@ private:
             return true;
         }
         if (what == QLatin1String("grab")) {
-            QDir().mkpath(c.value(1));
             for (QWidget *w : QApplication::topLevelWidgets())
-                if (w->isVisible() && !qobject_cast<QMenu *>(w))
-                    w->grab().save(QDir(c.value(1)).filePath(w->objectName() + QStringLiteral(".png")));
+                if (w->isVisible() && !qobject_cast<QMenu *>(w) &&
+                    (w->objectName() == c.value(2) || w->windowTitle().startsWith(c.value(2)))) {
+                    QDir().mkpath(QFileInfo(c.value(1)).path());
+                    const QSize size(c.value(3).section(QLatin1Char('x'), 0, 0).toInt(),
+                                     c.value(3).section(QLatin1Char('x'), 1, 1).toInt());
+                    return w->grab(size.isEmpty() ? QRect(QPoint(), QSize(-1, -1)) : QRect(QPoint(), size))
+                        .save(c.value(1));
+                }
+            return false;
+        }
+        if (what == QLatin1String("pause")) {
+            if (++paused <= c.value(1).toInt())
+                return false;
+            paused = 0;
             return true;
         }
         return true; // unknown commands are skipped
@@ -270,6 +283,7 @@ private:
 
     QTimer timer;
     int done = 0;
+    int paused = 0;
     QList<QObject *> seen;
     QStringList boxes;
     QStringList compiles;
