@@ -233,24 +233,31 @@ static RyConverter find_conversion_by_name(const TYPDESC* source, const TYPDESC*
     return nullptr;
 }
 
+// Between built-in types the answer never changes (their converter lists
+// are fixed), so run-time conversions do not compare names each time.
+static RyConverter builtin_conversions[RY_BUILTIN_TYPES][RY_BUILTIN_TYPES];
+static bool builtin_looked_up[RY_BUILTIN_TYPES][RY_BUILTIN_TYPES];
+
+[[gnu::noinline]] static RyConverter look_up_builtin(const TYPDESC* source, const TYPDESC* target, uint32_t s, uint32_t t)
+{
+    builtin_conversions[s][t] = find_conversion_by_name(source, target);
+    builtin_looked_up[s][t] = true;
+    return builtin_conversions[s][t];
+}
+
 RyConverter ry_find_conversion(const TYPDESC* source, const TYPDESC* target)
 {
-    // Between built-in types the answer never changes (their converter lists
-    // are fixed), so run-time conversions do not compare names each time.
     constexpr uintptr_t builtin_bytes = RY_BUILTIN_TYPES * sizeof(TYPDESC);
     auto base = reinterpret_cast<uintptr_t>(ry_type(0));
-    uintptr_t s = reinterpret_cast<uintptr_t>(source) - base;
-    uintptr_t t = reinterpret_cast<uintptr_t>(target) - base;
-    if (s < builtin_bytes && t < builtin_bytes) {
-        static RyConverter known[RY_BUILTIN_TYPES][RY_BUILTIN_TYPES];
-        static bool looked_up[RY_BUILTIN_TYPES][RY_BUILTIN_TYPES];
-        s /= sizeof(TYPDESC);
-        t /= sizeof(TYPDESC);
-        if (!looked_up[s][t]) [[unlikely]] {
-            known[s][t] = find_conversion_by_name(source, target);
-            looked_up[s][t] = true;
-        }
-        return known[s][t];
+    uintptr_t s_bytes = reinterpret_cast<uintptr_t>(source) - base;
+    uintptr_t t_bytes = reinterpret_cast<uintptr_t>(target) - base;
+    if (s_bytes < builtin_bytes && t_bytes < builtin_bytes) {
+        // below builtin_bytes: a 32-bit division, which the compiler makes a multiplication
+        uint32_t s = uint32_t(s_bytes) / uint32_t(sizeof(TYPDESC));
+        uint32_t t = uint32_t(t_bytes) / uint32_t(sizeof(TYPDESC));
+        if (!builtin_looked_up[s][t]) [[unlikely]]
+            return look_up_builtin(source, target, s, t);
+        return builtin_conversions[s][t];
     }
     if (!source || !target)
         return nullptr;
