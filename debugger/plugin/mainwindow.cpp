@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMetaMethod>
 #include <QStatusBar>
+#include <QThread>
 
 #include "debuggerform.h"
 #include "debuggerplugin.h"
@@ -251,6 +252,12 @@ void MainWindow::pluginBusy(QString name, QString text, int)
 
 void MainWindow::operToolTipAnswer(QString text)
 {
+    // The engine answers inside the request, on this thread, while requestOpToolTip holds the mutex.
+    if (QThread::currentThread() == thread()) {
+        toolTipAnswer = text;
+        toolTipWait.wakeOne();
+        return;
+    }
     QMutexLocker lock(&toolTipMutex);
     toolTipAnswer = text;
     toolTipWait.wakeOne();

@@ -51,6 +51,13 @@ private:
 
     QAction* action(const char* name) { return window->findChild<QAction*>(QString::fromLatin1(name)); }
 
+public slots:
+    void answerToolTip(const QString& name)
+    {
+        QMetaObject::invokeMethod(window, "operToolTipAnswer", Qt::DirectConnection,
+                                  Q_ARG(QString, "tip of " + name));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -191,6 +198,13 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(window, "requestOpToolTip", Q_RETURN_ARG(QString, tip),
                                           Q_ARG(QString, QString("puts"))));
         QCOMPARE(tip, QString("earlier"));
+        // The compile-and-save engine answers inside the request, on the same thread.
+        const auto answerer = connect(window, SIGNAL(operToolTipRequest(QString)), this, SLOT(answerToolTip(QString)),
+                                      Qt::DirectConnection);
+        QVERIFY(QMetaObject::invokeMethod(window, "requestOpToolTip", Q_RETURN_ARG(QString, tip),
+                                          Q_ARG(QString, QString("puts"))));
+        disconnect(answerer);
+        QCOMPARE(tip, QString("tip of puts"));
 
         QVERIFY(QMetaObject::invokeMethod(window, "slMessage", Q_ARG(QString, QString("kept here"))));
         QSignalSpy relayed(window, SIGNAL(sigRelayMessage(QString)));
