@@ -15,34 +15,12 @@
 #include <atomic>
 #include <memory>
 
+#include "fakeengine.h"
 #include "ry/callbacks.h"
 #include "ry/extension.h"
 #include "widgettest.h"
 
 namespace {
-
-// What the engine hands one loaded library.
-struct FakeEngine {
-    TYPDESC types[6]{};
-    ARRAY typeTable{};
-    char **messages = nullptr;
-    int code = 0;
-    RyBlockExecutor executor = nullptr;
-    ARRAY valueSlots{};
-    int stop = 0;
-    VALCELL *pending = nullptr;
-    RyInterruptCallback interrupt = nullptr;
-
-    FakeEngine()
-    {
-        const char *names[] = {"str", "block", "bool", "int", "uint", "float"};
-        for (int i = 0; i < 6; ++i)
-            types[i].name = names[i];
-        typeTable.begin = typeTable.current = reinterpret_cast<char *>(types);
-        typeTable.end = typeTable.limit = reinterpret_cast<char *>(types + 6);
-        typeTable.elsize = sizeof(TYPDESC);
-    }
-};
 
 // One argument of "message": a str text in the national encoding or a uint.
 struct Argument {
@@ -71,8 +49,7 @@ struct Program {
         if (!getSegment || !init)
             return false;
         auto **callbacks = reinterpret_cast<void **>(table);
-        init(&engine.typeTable, callbacks, &engine.messages, &engine.code, &engine.executor, &engine.valueSlots,
-             nullptr, &engine.stop, &engine.pending, &engine.interrupt);
+        initialiseLibrary(init, engine, callbacks);
         FUNCSEG segment{};
         getSegment(&segment);
         if (segment.count != 1 || qstrcmp(segment.entries[0].name, "message") != 0)
