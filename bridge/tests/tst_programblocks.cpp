@@ -99,23 +99,14 @@ namespace {
 // "pair", which opens and runs at start.
 void install(const TempAppDir &app)
 {
-    for (const char *engine : {"RY_STD.so", "RY_STDnc.so"})
-        copyInto(app, appDir + engine, engine);
-    QDir(app.path()).mkdir("ryext");
-    for (const char *library : {"ry_controlinterface.so", "ry_hostconsole.so", "ry_beep.so"})
-        copyInto(app, appDir + "ryext/" + library, QStringLiteral("ryext/") + library);
-    for (const char *block : {"rycontrolinterface.so", "ryhostconsole.so"})
-        copyInto(app, appDir + "plugins/" + block, QStringLiteral("plugins/") + block);
+    installEngines(app, {"ry_controlinterface.so", "ry_hostconsole.so", "ry_beep.so"},
+                   {"rycontrolinterface.so", "ryhostconsole.so"});
     for (const char *fixture : {"fixprogramio.so", "fixprogramwatch.so"})
         copyInto(app, fixtures + fixture, QStringLiteral("plugins/") + fixture);
     writeFile(app.filePath(QStringLiteral("Ry-интерфейс.0.ry")), echoProgram(true));
     writeFile(app.filePath(QStringLiteral("Ry-интерфейс.1.ry")), echoProgram(false));
-    QDir(app.path()).mkdir("pair");
-    writeFile(app.filePath("pair/pair.vl11"), scheme());
+    installAutoRunScheme(app, "pair", scheme());
     QSettings core(app.filePath("coresettings.pst"), QSettings::IniFormat);
-    core.setValue("SettingsDefined", true);
-    core.setValue("lastSceneLoaded", "pair");
-    core.setValue("SceneAutoRun", true);
     // Texts enter a program in the national codec and leave it in windows-1251,
     // the encoding of Ry sources: an echo keeps Cyrillic texts where the two agree.
     core.setValue("national8bit", windows1251Index());

@@ -7,23 +7,10 @@
 #include <QTest>
 #include <QTextCodec>
 
+#include "appinstall.h"
 #include "hostprocess.h"
 
 namespace {
-
-const QString appDir = QStringLiteral(VOREL_APP_DIR "/");
-
-void copyInto(const TempAppDir &app, const QString &from, const QString &to)
-{
-    QVERIFY2(QFile::copy(from, app.filePath(to)), qPrintable(from));
-}
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
 
 QString report(const TempAppDir &app, const QString &key)
 {
@@ -39,14 +26,9 @@ private slots:
     void programAsksAndGetsAnswers()
     {
         TempAppDir app;
-        for (const char *engine : {"RY_STD.so", "RY_STDnc.so"})
-            copyInto(app, appDir + engine, engine);
-        QDir(app.path()).mkdir("ryext");
-        for (const char *library : {"ry_controlinterface.so", "ry_askvalue.so"})
-            copyInto(app, appDir + "ryext/" + library, QStringLiteral("ryext/") + library);
-        for (const char *block : {"rycontrolinterface.so", "askvalue.so", "panelboard.so"})
-            copyInto(app, appDir + "plugins/" + block, QStringLiteral("plugins/") + block);
-        copyInto(app, QStringLiteral(VOREL_TEST_BIN_DIR "/fixtures/fixboxanswer.so"), "plugins/fixboxanswer.so");
+        installEngines(app, {"ry_controlinterface.so", "ry_askvalue.so"},
+                       {"rycontrolinterface.so", "askvalue.so", "panelboard.so"});
+        copyInto(app, fixtures + "fixboxanswer.so", "plugins/fixboxanswer.so");
         const QString program = QStringLiteral("uint r;\n"
                                                "r = (message \"нет?\" 4 81920 16384 \"\" \"\" 0);\n"
                                                "message (concat \"ответ \" (str r));\n"
@@ -54,18 +36,12 @@ private slots:
                                                "message (concat \"ответ \" (str r));\n");
         writeFile(app.filePath(QStringLiteral("Ry-интерфейс.0.ry")),
                   QTextCodec::codecForName("windows-1251")->fromUnicode(program));
-        QDir(app.path()).mkdir("ask");
-        writeFile(app.filePath("ask/ask.vl11"),
-                  "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<!DOCTYPE vorel11scheme>\n<vorel11scheme>\n"
-                  " <interfaces segname=\"panelboard\" instance=\"0\" xpos=\"100\" ypos=\"500\"/>\n"
-                  " <interfaces segname=\"rycontrolinterface\" instance=\"0\" xpos=\"100\" ypos=\"100\"/>\n"
-                  "</vorel11scheme>\n");
-        {
-            QSettings core(app.filePath("coresettings.pst"), QSettings::IniFormat);
-            core.setValue("SettingsDefined", true);
-            core.setValue("lastSceneLoaded", "ask");
-            core.setValue("SceneAutoRun", true);
-        }
+        installAutoRunScheme(
+            app, "ask",
+            "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<!DOCTYPE vorel11scheme>\n<vorel11scheme>\n"
+            " <interfaces segname=\"panelboard\" instance=\"0\" xpos=\"100\" ypos=\"500\"/>\n"
+            " <interfaces segname=\"rycontrolinterface\" instance=\"0\" xpos=\"100\" ypos=\"100\"/>\n"
+            "</vorel11scheme>\n");
 
         HostProcess host(app);
         const QString expected =

@@ -7,24 +7,10 @@
 #include <QTest>
 #include <QTextCodec>
 
+#include "appinstall.h"
 #include "hostprocess.h"
 
 namespace {
-
-const QString appDir = QStringLiteral(VOREL_APP_DIR "/");
-const QString fixtures = QStringLiteral(VOREL_TEST_BIN_DIR "/fixtures/");
-
-void copyInto(const TempAppDir &app, const QString &from, const QString &to)
-{
-    QVERIFY2(QFile::copy(from, app.filePath(to)), qPrintable(from));
-}
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
 
 // The value 150 lies beyond the bar's first maximum of 100: the bar shows it
 // only when the new maximum came first. The reading is repeated in case the
@@ -67,23 +53,11 @@ private slots:
 void TstControlInHost::programSetsAndReadsOneProgressBar()
 {
     TempAppDir app;
-    for (const char *engine : {"RY_STD.so", "RY_STDnc.so"})
-        copyInto(app, appDir + engine, engine);
-    QDir(app.path()).mkdir("ryext");
-    for (const char *library : {"ry_controlinterface.so", "ry_panelprogress.so"})
-        copyInto(app, appDir + "ryext/" + library, QStringLiteral("ryext/") + library);
-    for (const char *block : {"rycontrolinterface.so", "rypanelprogress.so", "panelprogress.so"})
-        copyInto(app, appDir + "plugins/" + block, QStringLiteral("plugins/") + block);
+    installEngines(app, {"ry_controlinterface.so", "ry_panelprogress.so"},
+                   {"rycontrolinterface.so", "rypanelprogress.so", "panelprogress.so"});
     copyInto(app, fixtures + "fixprogressprobe.so", QStringLiteral("plugins/fixprogressprobe.so"));
     writeFile(app.filePath(QStringLiteral("Ry-интерфейс.0.ry")), program);
-    QDir(app.path()).mkdir("bar");
-    writeFile(app.filePath("bar/bar.vl11"), scheme());
-    {
-        QSettings core(app.filePath("coresettings.pst"), QSettings::IniFormat);
-        core.setValue("SettingsDefined", true);
-        core.setValue("lastSceneLoaded", "bar");
-        core.setValue("SceneAutoRun", true);
-    }
+    installAutoRunScheme(app, "bar", scheme());
 
     HostProcess host(app);
     QTRY_VERIFY2_WITH_TIMEOUT(!report(app, "got").isEmpty(), qPrintable(host.messages()), 20000);
