@@ -325,7 +325,10 @@ TYPDESC* resultType(OperationCall* operation)
     uint32_t n = 0;
     uint32_t descriptors = ry_pardesc_count(e);
     bool first_untyped = !e->parameters || descriptors == 0 || !e->parameters[0].type.type;
-    if (!(e->flags & (RY_OP_VARCOUNT | RY_OP_TIED)) && e->maximum && !first_untyped)
+    // A fixed count (no maximum) is read like any other here, as the compiler
+    // does: the condition of "?" says nothing about its value, the next
+    // parameter does.
+    if (!(e->flags & (RY_OP_VARCOUNT | RY_OP_TIED)) && !first_untyped)
         while (n < descriptors && e->parameters[n].type.type)
             ++n;
     PARHEADER* p = operation->firstParameter;

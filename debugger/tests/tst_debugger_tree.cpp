@@ -79,45 +79,64 @@ private slots:
     {
         QVERIFY(dir.isValid());
         QVERIFY(QFile::copy(fixtures + "/roundtrip.ry", path("prog.ry")));
+        QVERIFY(QFile::copy(fixtures + "/every.ry", path("every.ry")));
+    }
+
+    void roundTrip_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArrayList>("printedPieces");
+        QTest::addColumn<QByteArray>("output");
+        QTest::newRow("nested, infix, arrays, blocks, comments, escapes")
+            << QStringLiteral("prog")
+            << QByteArrayList{"puts `text` \"twice:\" `the text to print` ", "    int v[ 4 ] ;\n", "1.2345678901234567 ",
+                              "\"tab\\there \\\"quoted\\\" back\\\\slash and more\""}
+            << QByteArray("twice: 32");
+        QTest::newRow("switch, loop, for, handlers, arrays of each type, conversions")
+            << QStringLiteral("every")
+            << QByteArrayList{"    block bk[ 2 ] ;\n", "    switch ( case 2 5 2 ) \n", "    onerror \n", "    onstop \n",
+                              "    float f ( float ia[ 2 ] ) ;\n", "( ? ( f > 20 ) 1 2 )"}
+            << QByteArray("yes 4000000000 20.00 2 42 a c 3 1.41 y \nff 2.00 3 3 Q \n20.50 1 out not \nhandled 35");
     }
 
     // Source → tree → source → tree: the trees are equal and both programs
     // print the same in the run-only engine; float constants keep every digit.
     void roundTrip()
     {
+        QFETCH(QString, name);
+        QFETCH(QByteArrayList, printedPieces);
+        QFETCH(QByteArray, output);
         std::string first;
         std::vector<double> floats;
         {
-            RyTree tree(local("prog.ry").constData(), help().constData());
+            RyTree tree(local(name + ".ry").constData(), help().constData());
             QVERIFY(!tree.loadFailed());
             QCOMPARE(ry_state.error_code, 0);
-            QVERIFY(QFile::exists(path("prog.cp")));
-            QVERIFY(QFile::exists(path("prog.vn")));
-            QVERIFY(QFile::exists(path("prog.st")));
+            QVERIFY(QFile::exists(path(name + ".cp")));
+            QVERIFY(QFile::exists(path(name + ".vn")));
+            QVERIFY(QFile::exists(path(name + ".st")));
             first = dumpTree(tree);
             floats = floatConstants(tree);
-            QByteArray text = printed(tree, path("again.ry"));
-            QVERIFY2(text.contains("puts `text` \"twice:\" `the text to print` "), text.constData());
-            QVERIFY2(text.contains("    int v[ 4 ] ;\n"), text.constData());
-            QVERIFY2(text.contains("1.2345678901234567 "), text.constData());
-            QVERIFY2(text.contains("\"tab\\there \\\"quoted\\\" back\\\\slash and more\""), text.constData());
+            QByteArray text = printed(tree, path(name + "-again.ry"));
+            for (const QByteArray& piece : printedPieces)
+                QVERIFY2(text.contains(piece), piece.constData());
             QVERIFY(!tree.modified);
         }
-        RyTree again(local("again.ry").constData(), help().constData());
+        RyTree again(local(name + "-again.ry").constData(), help().constData());
         QVERIFY(!again.loadFailed());
         QCOMPARE(dumpTree(again), first);
         QCOMPARE(floatConstants(again), floats);
-        QCOMPARE(printed(again, path("third.ry")), readAll(path("again.ry")));
-        QByteArray expected = runOnly(path("prog.cp"));
-        QVERIFY2(expected.contains("twice: 32"), expected.constData());
-        QCOMPARE(runOnly(path("again.cp")), expected);
+        QCOMPARE(printed(again, path(name + "-third.ry")), readAll(path(name + "-again.ry")));
+        QByteArray expected = runOnly(path(name + ".cp"));
+        QVERIFY2(expected.contains(output), expected.constData());
+        QCOMPARE(runOnly(path(name + "-again.cp")), expected);
 
         // the tree's own code, saved, runs the same; a stale ".st" is replaced
-        writeText(path("saved.st"), "stale\r\nstale\r\nstale\r\n");
-        QVERIFY(again.saveProgram(local("saved.cp").constData()));
-        QVERIFY(!readAll(path("saved.st")).contains("stale"));
-        QCOMPARE(runOnly(path("saved.cp")), expected);
-        RyTree saved(local("saved.cp").constData(), help().constData());
+        writeText(path(name + "-saved.st"), "stale\r\nstale\r\nstale\r\n");
+        QVERIFY(again.saveProgram(local(name + "-saved.cp").constData()));
+        QVERIFY(!readAll(path(name + "-saved.st")).contains("stale"));
+        QCOMPARE(runOnly(path(name + "-saved.cp")), expected);
+        RyTree saved(local(name + "-saved.cp").constData(), help().constData());
         QCOMPARE(dumpTree(saved), first);
     }
 
