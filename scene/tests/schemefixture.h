@@ -21,7 +21,26 @@
 #include "connectionplug.h"
 #include "connectionregistry.h"
 #include "mainscene.h"
+#include "messages.h"
 #include "schemehost.h"
+
+// The message boxes the editor opens while it lives, as "title|text", each
+// answered with Ok.
+struct RecordedMessages {
+    QStringList texts;
+
+    RecordedMessages()
+    {
+        setMessageHandler([this](MessageKind, const QString &title, const QString &text,
+                                 QMessageBox::StandardButtons, QMessageBox::StandardButton) {
+            texts.append(title + QLatin1Char('|') + text);
+            return QMessageBox::Ok;
+        });
+    }
+    ~RecordedMessages() { setMessageHandler(nullptr); }
+    RecordedMessages(const RecordedMessages &) = delete;
+    RecordedMessages &operator=(const RecordedMessages &) = delete;
+};
 
 class FixtureObject : public QObject {
     Q_OBJECT

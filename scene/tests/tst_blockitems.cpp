@@ -7,7 +7,6 @@
 #include <QScrollBar>
 #include <QtTest>
 
-#include "messages.h"
 #include "schemefixture.h"
 
 class BlockItemsTest : public QObject {
@@ -483,12 +482,7 @@ void BlockItemsTest::plugDragReleaseUnmarksEmptyKeys()
 // block stays where it was put, and the warning opens afterwards.
 void BlockItemsTest::freePlaceSearchGivesUp()
 {
-    QStringList messages;
-    setMessageHandler([&messages](MessageKind, const QString &title, const QString &text,
-                                  QMessageBox::StandardButtons, QMessageBox::StandardButton) {
-        messages.append(title + QLatin1Char('|') + text);
-        return QMessageBox::Ok;
-    });
+    RecordedMessages messages;
     TestHost host;
     host.applyGridStep(1000);
     const QPointF p0(1000, 1000);
@@ -497,12 +491,12 @@ void BlockItemsTest::freePlaceSearchGivesUp()
     FixtureBlock *b = host.addBlock("homeless", {});
     host.moveFromCollectionToScheme(b->item, p0, true, false);
     QCOMPARE(b->item->pos(), p0);
-    QVERIFY(messages.isEmpty());
+    QVERIFY(messages.texts.isEmpty());
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    QCOMPARE(messages, QStringList{QStringLiteral("ВНИМАНИЕ!|Не найдено подходящее место на сцене.\nПопробуйте "
-                                                  "перенести объект в другом направлении\nили упростить схему.")});
-    setMessageHandler(nullptr);
+    QCOMPARE(messages.texts,
+             QStringList{QStringLiteral("ВНИМАНИЕ!|Не найдено подходящее место на сцене.\nПопробуйте "
+                                        "перенести объект в другом направлении\nили упростить схему.")});
 }
 
 // A panel widget block's tool tip starts with its own text; its hover end is

@@ -6,7 +6,6 @@
 #include <QtTest>
 #include <functional>
 
-#include "messages.h"
 #include "schemefixture.h"
 
 class LinesTest : public QObject {
@@ -96,12 +95,7 @@ void LinesTest::routes()
 // within the blocks' area, and two such lines raise one warning.
 void LinesTest::fencedTargetWarnsOncePerText()
 {
-    QStringList messages;
-    setMessageHandler([&messages](MessageKind, const QString &title, const QString &text,
-                                  QMessageBox::StandardButtons, QMessageBox::StandardButton) {
-        messages.append(title + QLatin1Char('|') + text);
-        return QMessageBox::Ok;
-    });
+    RecordedMessages messages;
     TestHost host;
     FixtureBlock *a = host.addBlock("from", {"out1", "out2"});
     FixtureBlock *b = host.addBlock("to", {"in1", "in2"});
@@ -113,13 +107,12 @@ void LinesTest::fencedTargetWarnsOncePerText()
     host.connectUndoable(&a->descriptor, a->row("out2"), &b->descriptor, b->row("in2"));
     QVERIFY(!host.schemeScene->connectPlugs(&a->descriptor, &b->descriptor, a->plug("out1"), b->plug("in1")));
     QVERIFY(!host.schemeScene->connectPlugs(&a->descriptor, &b->descriptor, a->plug("out2"), b->plug("in2")));
-    QVERIFY(messages.isEmpty()); // queued: never inside the caller
+    QVERIFY(messages.texts.isEmpty()); // queued: never inside the caller
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    QCOMPARE(messages.size(), 1);
-    QVERIFY(messages.first().startsWith(QStringLiteral("ВНИМАНИЕ!|Нет возможности соединить объекты.")));
+    QCOMPARE(messages.texts.size(), 1);
+    QVERIFY(messages.texts.first().startsWith(QStringLiteral("ВНИМАНИЕ!|Нет возможности соединить объекты.")));
     QCOMPARE(host.registry->records().size(), 2); // the connections stay
-    setMessageHandler(nullptr);
 }
 
 // The search exactly as defined: recursive, one call per point.
