@@ -83,6 +83,9 @@ void MainWindow::slOpenFile()
 
 void MainWindow::slOpenFile(QString* name)
 {
+    // the running program lives on the tree: reload and a changed file wait for its end
+    if (running)
+        return;
     if (ry_current_tree && askSaveChanges())
         return;
     const QString previous = programName;

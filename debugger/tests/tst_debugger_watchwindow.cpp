@@ -48,6 +48,10 @@ private slots:
         QMetaObject::invokeMethod(w.window, "slCreateFile", Q_RETURN_ARG(bool, created));
         QVERIFY(!created);
         QCOMPARE(w.watches()->rowCount(), 1);
+        // nor the open program read again under it: the reload button stays enabled
+        w.action("action_reload")->trigger();
+        QCOMPARE(w.watches()->rowCount(), 1);
+        QCOMPARE(value()->text(), QString("0"));
 
         // resumed: the last value stays, read-only, until the next pause reads 1
         w.action("action_start_debug")->trigger();
