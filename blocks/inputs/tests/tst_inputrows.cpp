@@ -6,6 +6,36 @@
 
 using namespace rowtexts;
 
+namespace {
+
+// The value and range inputs of the two number edits, and their prefix and
+// suffix inputs, which the float edit's precision input stands between.
+QStringList numberEditRows()
+{
+    return {drawn("Значение", "2outValue"),
+            drawn("Выдать значение", "1_outValue"),
+            drawn("Начальное значение", "1setVal"),
+            drawn("Минимальное значение", "1setMin"),
+            drawn("Максимальное значение", "1setMax"),
+            drawn("Шаг изменения", "1setStep")};
+}
+
+QStringList affixRows() { return {drawn("Задание префикса", "1_setPrefix"), drawn("Задание суффикса", "1_setSuffix")}; }
+
+// The range, value and step inputs of the slider and the dial, before their
+// own input for the ticks.
+QStringList sliderRangeRows()
+{
+    return {drawn("Минимальное значение", "1setMin"),
+            drawn("Максимальное значение", "1setMax"),
+            drawn("Начальное значение", "1setVal"),
+            drawn("Шаг изменения", "1setStep"),
+            drawn("Шаг изменения PgUp/PgDn", "1setPage"),
+            drawn("Шаг штрихов", "1setInterval")};
+}
+
+} // namespace
+
 class InputRows : public QObject {
     Q_OBJECT
 
@@ -17,26 +47,11 @@ private slots:
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("float") << "panelfltedit" << "Вещественное"
                                << head() + request("requestForDouble", "answeredNewDouble(double)")
-                                      + QStringList{drawn("Значение", "2outValue"),
-                                                    drawn("Выдать значение", "1_outValue"),
-                                                    drawn("Начальное значение", "1setVal"),
-                                                    drawn("Минимальное значение", "1setMin"),
-                                                    drawn("Максимальное значение", "1setMax"),
-                                                    drawn("Шаг изменения", "1setStep"), drawn("Точность", "1setPrec"),
-                                                    drawn("Задание префикса", "1_setPrefix"),
-                                                    drawn("Задание суффикса", "1_setSuffix")}
+                                      + numberEditRows() + QStringList{drawn("Точность", "1setPrec")} + affixRows()
                                       + tail();
         QTest::newRow("integer") << "panelintedit" << "Целое"
                                  << head() + request("requestForInt", "answeredNewInt(int)")
-                                        + QStringList{drawn("Значение", "2outValue"),
-                                                      drawn("Выдать значение", "1_outValue"),
-                                                      drawn("Начальное значение", "1setVal"),
-                                                      drawn("Минимальное значение", "1setMin"),
-                                                      drawn("Максимальное значение", "1setMax"),
-                                                      drawn("Шаг изменения", "1setStep"),
-                                                      drawn("Задание префикса", "1_setPrefix"),
-                                                      drawn("Задание суффикса", "1_setSuffix")}
-                                        + tail();
+                                        + numberEditRows() + affixRows() + tail();
         QTest::newRow("list") << "panelcombo" << "Список"
                               << head() + request("requestForTxt", "answeredNewTxt(QString)")
                                      + request("requestForIdx", "answeredNewIdx(int)")
@@ -58,26 +73,15 @@ private slots:
         QTest::newRow("slider") << "panelslider" << "Движок"
                                 << head() + request("requestForSlider", "answeredNewSlider(int)")
                                        + QStringList{drawn("Изменение значения", "2sendValue"),
-                                                     drawn("Ориентация вертикально", "1setOrient"),
-                                                     drawn("Минимальное значение", "1setMin"),
-                                                     drawn("Максимальное значение", "1setMax"),
-                                                     drawn("Начальное значение", "1setVal"),
-                                                     drawn("Шаг изменения", "1setStep"),
-                                                     drawn("Шаг изменения PgUp/PgDn", "1setPage"),
-                                                     drawn("Шаг штрихов", "1setInterval"),
-                                                     drawn("Положение штризов", "1setTicks"),
+                                                     drawn("Ориентация вертикально", "1setOrient")}
+                                       + sliderRangeRows()
+                                       + QStringList{drawn("Положение штризов", "1setTicks"),
                                                      drawn("Отслеживание изменения", "1setTrack")}
                                        + tail();
         QTest::newRow("dial") << "paneldial" << "Ручка"
                               << head() + request("requestForDial", "answeredNewDial(int)")
-                                     + QStringList{drawn("Изменение значения", "2sendValue"),
-                                                   drawn("Минимальное значение", "1setMin"),
-                                                   drawn("Максимальное значение", "1setMax"),
-                                                   drawn("Начальное значение", "1setVal"),
-                                                   drawn("Шаг изменения", "1setStep"),
-                                                   drawn("Шаг изменения PgUp/PgDn", "1setPage"),
-                                                   drawn("Шаг штрихов", "1setInterval"),
-                                                   drawn("Штрихи видимы", "1setTicks"),
+                                     + QStringList{drawn("Изменение значения", "2sendValue")} + sliderRangeRows()
+                                     + QStringList{drawn("Штрихи видимы", "1setTicks"),
                                                    drawn("Отслеживание изменения", "1setTrack")}
                                      + tail();
     }
