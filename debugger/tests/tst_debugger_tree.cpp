@@ -1,6 +1,7 @@
 // The program tree: built from sources and programs, printed, regenerated,
 // saved and run by the run-only engine.
 #include <QFile>
+#include <QLibrary>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -8,6 +9,7 @@
 #include <cstring>
 
 #include "programtree.h"
+#include "ry/extension.h"
 #include "treedump.h"
 
 namespace {
@@ -55,6 +57,28 @@ std::vector<double> floatConstants(RyTree& tree)
     return values;
 }
 
+// The control-interface library's operations join the engine's tables as the
+// debugger's loader puts them there, bound to no block.
+FUNCSEG* controlSegment(uint32_t* count)
+{
+    static QLibrary library(QStringLiteral(CONTROL_LIBRARY));
+    auto* segments = static_cast<FUNCSEG*>(std::calloc(2, sizeof(FUNCSEG)));
+    *count = 0;
+    if (!segments || !library.load())
+        return segments;
+    auto get = reinterpret_cast<RyGetFunctionSegment>(library.resolve(RY_EXPORT_GETFUNCSEG));
+    auto init = reinterpret_cast<RyDynamicSegmentInit>(library.resolve(RY_EXPORT_DYNSEGINIT));
+    if (!get || !init)
+        return segments;
+    get(&segments[0]);
+    init(&ry_state.type_table, nullptr, &ry_state.ext_error_messages, &ry_state.error_code, &ry_state.block_executor,
+         &ry_state.value_slots, ry_assign_value, reinterpret_cast<int*>(&ry_state.stop_flag),
+         reinterpret_cast<VALCELL**>(&ry_state.pending_block), &ry_state.interrupt_callback);
+    if (ry_register_segment(&segments[0], 0))
+        *count = 1;
+    return segments;
+}
+
 OperationCall* statementAt(RyTree& tree, int n)
 {
     OperationCall* s = tree.root->firstStatement;
@@ -78,6 +102,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(dir.isValid());
+        ry_state.segment_pass = controlSegment;  // before the first tree builds the tables
         QVERIFY(QFile::copy(fixtures + "/roundtrip.ry", path("prog.ry")));
         QVERIFY(QFile::copy(fixtures + "/every.ry", path("every.ry")));
     }
@@ -137,6 +162,33 @@ private slots:
         QVERIFY(!readAll(path(name + "-saved.st")).contains("stale"));
         QCOMPARE(runOnly(path(name + "-saved.cp")), expected);
         RyTree saved(local(name + "-saved.cp").constData(), help().constData());
+        QCOMPARE(dumpTree(saved), first);
+    }
+
+    // Operations of an extension library (every parameter form of the control
+    // interface) come back from the tree's printed source and its saved program.
+    void extensionOperationsRoundTrip()
+    {
+        writeText(path("control.ry"), "uint k0 0;\nint level 3;\nstr who;\nbool ready (hasdata);\n"
+                                      "send k0 (level * 10) \"text\" level;\nsend \"pin\" 1.5;\n"
+                                      "oninput k0 { getinput level who; send k0 level; };\n"
+                                      "uint got (getinput level);\ngetinput level;\n"
+                                      "puts (str got) (? ready \"y\" \"n\");\n");
+        std::string first;
+        {
+            RyTree tree(local("control.ry").constData(), nullptr);
+            QVERIFY2(!tree.loadFailed(), QByteArray::number(ry_state.error_code).constData());
+            first = dumpTree(tree);
+            QVERIFY2(first.find("getinput<") != std::string::npos && first.find("oninput<") != std::string::npos,
+                     first.c_str());
+            QVERIFY(tree.saveSource(local("control-again.ry").constData()));
+            QVERIFY(tree.saveProgram(local("control-saved.cp").constData()));
+        }
+        RyTree again(local("control-again.ry").constData(), nullptr);
+        QVERIFY(!again.loadFailed());
+        QCOMPARE(dumpTree(again), first);
+        RyTree saved(local("control-saved.cp").constData(), nullptr);
+        QVERIFY(!saved.loadFailed());
         QCOMPARE(dumpTree(saved), first);
     }
 
