@@ -46,9 +46,22 @@ void set_stack_guard()
         ry_raise_error(53);
 }
 
+// The stack pointer as it stands; unlike the frame address it does not make
+// the executor keep a frame pointer, a register its loop can use.
+[[gnu::always_inline]] inline uintptr_t stack_position()
+{
+#if defined(__x86_64__)
+    uintptr_t sp;
+    asm("mov %%rsp, %0" : "=r"(sp));
+    return sp;
+#else
+    return reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+#endif
+}
+
 [[gnu::always_inline]] inline void check_stack()
 {
-    auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    uintptr_t here = stack_position();
     if (here < ry_state.stack_limit) [[unlikely]]
         stack_exhausted(here);
 }
