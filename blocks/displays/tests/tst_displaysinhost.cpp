@@ -27,7 +27,7 @@ private slots:
         QStringList names;
         for (const auto &m : modules)
             names << m.first;
-        QVERIFY(prepareWidgetApp(app, names));
+        QVERIFY(prepareBlockApp(app, names));
 
         QString messages;
         QVERIFY2(start(app, &messages), qPrintable(messages));

@@ -18,7 +18,7 @@ private slots:
     void loadKeepAndRefuse()
     {
         TempAppDir app;
-        QVERIFY(prepareWidgetApp(app, modules));
+        QVERIFY(prepareBlockApp(app, modules));
 
         QString messages;
         QVERIFY2(start(app, &messages), qPrintable(messages));

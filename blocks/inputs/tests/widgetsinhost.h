@@ -1,7 +1,7 @@
 #pragma once
-// Widget block modules in the real program: an application directory with the
-// test engines, the block that marks the event loop and the modules; one start
-// until the event loop runs; the instances' settings files.
+// Block modules in the real program: an application directory with the test
+// engines, the block that marks the event loop and the modules; one start until
+// the event loop runs; the instances' settings files.
 
 #include <QFile>
 #include <QSettings>
@@ -10,7 +10,7 @@
 #include "hostprocess.h"
 
 // With the compile-and-save engine the program is not in user mode and needs no scheme.
-inline bool prepareWidgetApp(const TempAppDir &app, const QStringList &modules)
+inline bool prepareBlockApp(const TempAppDir &app, const QStringList &modules)
 {
     const QString fixtures = QStringLiteral(VOREL_TEST_BIN_DIR "/fixtures/");
     bool ok = QFile::copy(fixtures + "engines/RY_STD.so", app.filePath("RY_STD.so"))
