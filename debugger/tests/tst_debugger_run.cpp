@@ -173,6 +173,36 @@ private slots:
         QCOMPARE(ry_state.error_code, 38);
     }
 
+    // A breakpoint on a nested operation stops a step that has a target
+    // before the target is reached; without it the same step stops at the
+    // target statement.
+    void nestedBreakpointStopsAStepWithATarget()
+    {
+        load("loop.ry");
+        OperationCall* add = statementAt(loopBlock(), 0);
+        OperationCall* print = statementAt(loopBlock(), 1);
+        OperationCall* sum = add->firstParameter->next->nested;  // n + i
+        QVERIFY(sum && sum->ownerParameter);
+        session->toggleBreakpoint(print);
+        session->toggleBreakpoint(sum);
+        session->slStartDebug();
+        QCOMPARE(nextPause(), sum);
+        session->slStartDebug();
+        QCOMPARE(nextPause(), print);
+        session->slStepOver();  // last statement of the body: the next statement is the target
+        QCOMPARE(nextPause(), sum);
+        QCOMPARE(loopVariable()->value.i, 1);
+        session->toggleBreakpoint(sum);
+        session->slStepOver();
+        QCOMPARE(nextPause(), print);
+        session->slStepOver();
+        QCOMPARE(nextPause(), add);
+        QCOMPARE(loopVariable()->value.i, 2);
+        session->slStop();
+        QVERIFY(finished());
+        QCOMPARE(ry_state.error_code, 38);
+    }
+
     // A trace through a hidden block does not wait for its operations and
     // does not leave the debug thread waiting for a lost wake-up.
     void traceThroughHiddenBlock()
