@@ -301,6 +301,37 @@ private slots:
         center->removeArrow(true);
         QVERIFY(!center->arrow && !center->arrowOperation);
     }
+
+    // The mouse passing over a name again and again leaves the name, its
+    // statement's frame and the enclosing blocks in their own colours.
+    void hoverLeavesNoShadeBehind()
+    {
+        build("if TRUE { puts \"a\"; };");
+        GraphicsScene* scene = center->graphicsScene();
+        OperationCall* inner = statement(0)->firstParameter->next->block->firstStatement;
+        auto* name = static_cast<Gitem*>(inner->item);
+        auto* frame = static_cast<Gitem*>(name->parentItem());
+        auto* block = dynamic_cast<Giblock*>(frame->parentItem());
+        auto* outer = block ? dynamic_cast<Giblock*>(block->parentItem()) : nullptr;
+        QVERIFY(block && outer);
+        auto colours = [&] {
+            return QList<QRgb>{name->background.rgba(), frame->background.rgba(), block->blockBackground.rgba(),
+                               outer->blockBackground.rgba()};
+        };
+        const QList<QRgb> before = colours();
+        auto hover = [&](QGraphicsItem* item, QEvent::Type type) {
+            QGraphicsSceneHoverEvent event(type);
+            scene->sendEvent(item, &event);
+        };
+        const QList<QGraphicsItem*> path = {outer, block, frame, name};
+        for (int pass = 0; pass < 5; ++pass) {
+            for (QGraphicsItem* item : path)
+                hover(item, QEvent::GraphicsSceneHoverEnter);
+            for (auto it = path.crbegin(); it != path.crend(); ++it)
+                hover(*it, QEvent::GraphicsSceneHoverLeave);
+        }
+        QCOMPARE(colours(), before);
+    }
 };
 
 QTEST_MAIN(ViewTest)

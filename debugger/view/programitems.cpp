@@ -209,7 +209,7 @@ void Gitext::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 
 void Gitext::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
 {
-    background = background.lighter(130);
+    ownShade.apply(background, background.lighter(130));
     hovered = 1;
     update();
     Gitem::hoverEnterEvent(event);
@@ -217,7 +217,7 @@ void Gitext::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
 
 void Gitext::hoverLeaveEvent(QGraphicsSceneHoverEvent* event)
 {
-    background = background.darker(130);
+    ownShade.takeBack(background, background.darker(130));
     hovered = 0;
     update();
     Gitem::hoverLeaveEvent(event);
@@ -290,11 +290,11 @@ void Gioperation::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
 void Gioperation::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
 {
     if (auto* parent = dynamic_cast<Gioperation*>(parentItem())) {
-        parent->background = parent->background.lighter(110);
+        parentShade.apply(parent->background, parent->background.lighter(110));
         parent->update();
     }
     hovered = 1;
-    background = background.darker(130);
+    ownShade.apply(background, background.darker(130));
     update();
     Gitem::hoverEnterEvent(event);
 }
@@ -302,11 +302,11 @@ void Gioperation::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
 void Gioperation::hoverLeaveEvent(QGraphicsSceneHoverEvent* event)
 {
     if (auto* parent = dynamic_cast<Gioperation*>(parentItem())) {
-        parent->background = parent->background.darker(110);
+        parentShade.takeBack(parent->background, parent->background.darker(110));
         parent->update();
     }
     hovered = 0;
-    background = background.lighter(130);
+    ownShade.takeBack(background, background.lighter(130));
     update();
     Gitem::hoverLeaveEvent(event);
 }
@@ -425,10 +425,10 @@ void Giblock::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*
 void Giblock::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
 {
     if (auto* parent = dynamic_cast<Giblock*>(parentItem())) {
-        parent->blockBackground = parent->blockBackground.darker(110);
+        parentShade.apply(parent->blockBackground, parent->blockBackground.darker(110));
         parent->update();
     }
-    blockBackground = blockBackground.lighter(110);
+    ownShade.apply(blockBackground, blockBackground.lighter(110));
     update();
     Gitem::hoverEnterEvent(event);
 }
@@ -436,10 +436,10 @@ void Giblock::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
 void Giblock::hoverLeaveEvent(QGraphicsSceneHoverEvent* event)
 {
     if (auto* parent = dynamic_cast<Giblock*>(parentItem())) {
-        parent->blockBackground = parent->blockBackground.lighter(110);
+        parentShade.takeBack(parent->blockBackground, parent->blockBackground.lighter(110));
         parent->update();
     }
-    blockBackground = blockBackground.darker(110);
+    ownShade.takeBack(blockBackground, blockBackground.darker(110));
     update();
     Gitem::hoverLeaveEvent(event);
 }
@@ -484,14 +484,14 @@ void Gempty::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 
 void Gempty::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
 {
-    background = background.lighter(120);
+    ownShade.apply(background, background.lighter(120));
     update();
     Gitem::hoverEnterEvent(event);
 }
 
 void Gempty::hoverLeaveEvent(QGraphicsSceneHoverEvent* event)
 {
-    background = background.darker(120);
+    ownShade.takeBack(background, background.darker(120));
     update();
     Gitem::hoverLeaveEvent(event);
 }

@@ -11,6 +11,24 @@
 
 #include "programtree.h"
 
+// A colour change made while the mouse is over an item. Taking it back
+// restores the colour it replaced, so that passing the mouse over the program
+// many times (or scrolling it under the mouse) leaves no shade behind; when the
+// colour was set anew meanwhile (the cursor look), the reverse change applies.
+class HoverShade {
+public:
+    void apply(QColor& colour, const QColor& shaded)
+    {
+        before = colour;
+        after = shaded;
+        colour = shaded;
+    }
+    void takeBack(QColor& colour, const QColor& reversed) const { colour = colour == after ? before : reversed; }
+
+private:
+    QColor before, after;
+};
+
 class Gitem : public QGraphicsItem {
 public:
     // An item naming a record (at most one of the three).
@@ -50,6 +68,8 @@ public:
     QRectF rect;
     bool rectDirty = true;
     uint8_t hovered = 0;
+    // the item's own hover shade, and the one it puts on its parent frame
+    HoverShade ownShade, parentShade;
 
 protected:
     void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;
