@@ -268,9 +268,10 @@ private:
     {
         for (QWidget *w : QApplication::allWidgets()) {
             auto *box = qobject_cast<QMessageBox *>(w);
-            if (!box || !box->isVisible() || seen.contains(box))
+            // A mark on the box itself: a later box may take a closed one's address.
+            if (!box || !box->isVisible() || box->property("seenByUser").toBool())
                 continue;
-            seen << box;
+            box->setProperty("seenByUser", true);
             boxes << box->text();
             for (const auto &[start, button] : std::as_const(answers))
                 if (box->text().startsWith(start)) {
@@ -284,7 +285,6 @@ private:
     QTimer timer;
     int done = 0;
     int paused = 0;
-    QList<QObject *> seen;
     QStringList boxes;
     QStringList compiles;
     QList<QPair<QString, int>> answers;

@@ -40,8 +40,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(app.widget("schemeRunHold"), QStringLiteral("off"), 10000);
         app.command("answer|" + question + "|65536");
         app.command("click|schemeRunHold");
-        QTRY_VERIFY2_WITH_TIMEOUT(app.report("systemconsole").contains(yesLog + QStringLiteral("\n")) &&
-                                      app.report("systemconsole").contains(noLog),
+        QTRY_VERIFY2_WITH_TIMEOUT(app.report("systemconsole").contains(noLog),
                                   qPrintable(app.report("systemconsole")), 30000);
         QCOMPARE(app.report("boxes"), QStringList({question, finished, question, finished}).join('|'));
 

@@ -3,7 +3,8 @@
 // slider and list when it starts and takes their changes through its inputs,
 // and shows level times factor on the LCD, the progress bar and the panel's
 // console through their control blocks. Then its program is opened from the
-// block's menu in the source editor and compiled there.
+// block's menu in the source editor and compiled there, and run under the
+// debugger to a breakpoint, on, and to its end by the panel's button.
 
 #include "exampleapp.h"
 
@@ -26,7 +27,8 @@ private slots:
                          "panelconsole", "rycontrolinterface", "rypanelslider", "rypanelcombo", "rypanellcdint",
                          "rypanelprogress", "rypanelconsole", "rysrceditor"},
                         {"ry_controlinterface", "ry_panelslider", "ry_panelcombo", "ry_panellcdint", "ry_panelprogress",
-                         "ry_panelconsole"}});
+                         "ry_panelconsole"},
+                        true});
         QVERIFY2(app.start(), qPrintable(app.messages()));
         QCOMPARE(app.widget("Кнопка.0"), QStringLiteral("off"));
         QCOMPARE(app.widget("schemeRunHold"), QStringLiteral("off"));
@@ -61,6 +63,28 @@ private slots:
         app.command("click|compileProgramButton");
         QTRY_VERIFY2_WITH_TIMEOUT(app.report("compiles") == QLatin1String("ok"),
                                   qPrintable(app.report("compiles") + " / " + app.messages()), 20000);
+
+        // Under the debugger: with its window open the panel's button starts the
+        // program there; it pauses at the breakpoint on the first statement, goes
+        // on when continued, and the button's hold ends the run.
+        app.command("menu|32570|32570");
+        app.command("pick|Отлаживать");
+        app.command("trigger|action_set_breakpoint");
+        app.command("click|Кнопка.0");
+        QTRY_VERIFY2_WITH_TIMEOUT(app.report("debugger").startsWith(QStringLiteral("Остановка перед операцией")),
+                                  qPrintable(app.report("debugger") + " / " + app.messages()), 20000);
+        // What the program reads at its start may be a reading the busy panel
+        // left unanswered; the changes on its inputs always arrive.
+        app.command("trigger|action_start_debug");
+        QTRY_COMPARE_WITH_TIMEOUT(app.widget(console).count(QLatin1Char('\n')), 3, 20000);
+        app.command("choose|Список.0|1");
+        app.command("set|Движок.0|value|60");
+        QTRY_VERIFY2_WITH_TIMEOUT(app.widget(console).endsWith(QLatin1String("\n60 x 2 = 120")),
+                                  qPrintable(app.widget(console)), 20000);
+        QCOMPARE(app.widget(lcd), QStringLiteral("120"));
+        app.command("click|Кнопка.0");
+        QTRY_VERIFY2_WITH_TIMEOUT(app.report("debugger").contains(QStringLiteral("Программа завершена")),
+                                  qPrintable(app.report("debugger") + " / " + app.messages()), 20000);
         QVERIFY2(app.messageBoxes().isEmpty(), qPrintable(app.messageBoxes().join('\n')));
     }
 };
