@@ -16,11 +16,29 @@
 #include "colorpicker.h"
 #include "debuggersettings.h"
 #include "messages.h"
+#include "programtree.h"
+#include "ry/text.h"
 #include "setingsdlg.h"
 
 namespace {
 
 const QString fileName = QStringLiteral("RY_DBG.pst");
+
+// A float value as the engine prints it now.
+QString engineText(double value)
+{
+    VALCELL cell{};
+    cell.type = ry_type(RY_T_FLOAT);
+    cell.value.f = value;
+    char buffer[128] = {};
+    ry_str_value text{};
+    ry_str_attach(buffer, &text, sizeof buffer);
+    text.end = text.begin;
+    if (!cell.type->to_text(&text, &cell))
+        return QString();
+    *text.end = 0;
+    return QString::fromLatin1(buffer);
+}
 
 } // namespace
 
@@ -200,6 +218,28 @@ private slots:
         QCOMPARE(stored("ViewSettings/ProgramText/DistanciesAndSizes/RightMargin").toInt(), 1500);
         d.accept();
         QCOMPARE(stored("ViewSettings/ProgramText/DistanciesAndSizes/RightMargin").toInt(), 1000);
+    }
+
+    // The float format applied goes to the engine at once: a precision of 0
+    // prints 7 digits after the point.
+    void floatFormatReachesTheEngine_data()
+    {
+        QTest::addColumn<int>("precision");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("0 gives 7") << 0 << QString("2.5000000");
+        QTest::newRow("3") << 3 << QString("2.500");
+    }
+    void floatFormatReachesTheEngine()
+    {
+        QFETCH(int, precision);
+        QFETCH(QString, printed);
+        RyTree environment(nullptr, nullptr);  // the engine's type tables
+        setingsdlg d;
+        editor<QSpinBox>(d, "spinBox")->setValue(precision);
+        editor<QComboBox>(d, "comboBox")->setCurrentIndex(1);
+        d.apply();
+        QCOMPARE(engineText(2.5), printed);
+        RyTree::setFloatStyle(7, 1);
     }
 
     // A defined file without a colour key loads an invalid colour: the button
