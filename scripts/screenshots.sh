@@ -42,7 +42,8 @@ EOF
 
 # The user starts the scheme with the panel's button, picks a factor and moves
 # the slider; then stops it, opens the program in the editor and the debugger,
-# and sets a breakpoint where the debugger's cursor stands.
+# sets a breakpoint where the debugger's cursor stands and starts the scheme
+# again, so that the debugger shows the program paused there.
 shots=$app/shots
 cat > "$app/commands.txt" << EOF
 click|Кнопка.0
@@ -60,7 +61,8 @@ grab|$shots/source-editor.png|Ry Source
 menu|32570|32570
 pick|Отлаживать
 trigger|action_set_breakpoint
-pause|5
+click|Кнопка.0
+pause|10
 grab|$shots/debugger.png|QEL_Window
 EOF
 
