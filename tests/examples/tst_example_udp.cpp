@@ -2,7 +2,9 @@
 // over the UDP link on loopback. The sender's program reads the level of the
 // panel's slider when it starts and again whenever the slider moves, and sends
 // it, multiplied by ten, through its UDP link; the receiver shows what arrives
-// on its LCD and in its system console. Both links use free ports.
+// on its LCD and in its system console. Both links use free ports. The
+// sender's program is then compiled in the source editor and run under the
+// debugger to a breakpoint, on, and to its end.
 
 #include <QUdpSocket>
 
@@ -31,8 +33,9 @@ private slots:
     {
         ExampleApp receiver({{"udpreceive"}, {"udplink", "panelboard", "panellcdint", "hostconsole"}, {}});
         ExampleApp sender({{"udpsend"},
-                           {"udplink", "panelboard", "panelslider", "rycontrolinterface", "rypanelslider"},
-                           {"ry_controlinterface", "ry_panelslider"}});
+                           {"udplink", "panelboard", "panelslider", "rycontrolinterface", "rypanelslider", "rysrceditor"},
+                           {"ry_controlinterface", "ry_panelslider"},
+                           true});
         const quint16 senderPort = freeUdpPort(0);
         const quint16 receiverPort = freeUdpPort(senderPort);
         QVERIFY(senderPort && receiverPort);
@@ -54,6 +57,31 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(receiver.widget("LCD-целое.0"), QStringLiteral("420"), 10000);
         QCOMPARE(receiver.report("systemconsole"), QStringLiteral("250 420 "));
         QCOMPARE(sender.widget("Движок.0"), QStringLiteral("42"));
+
+        // The sender's program in the source editor, compiled there.
+        sender.command("click|schemeRunHold");
+        QTRY_COMPARE_WITH_TIMEOUT(sender.widget("schemeRunHold"), QStringLiteral("off"), 10000);
+        sender.command("menu|32530|32570");
+        sender.command("pick|Редактировать");
+        sender.command("click|compileProgramButton");
+        QTRY_VERIFY2_WITH_TIMEOUT(sender.report("compiles") == QLatin1String("ok"),
+                                  qPrintable(sender.report("compiles") + " / " + sender.messages()), 20000);
+
+        // Under the debugger: paused at the breakpoint on the first statement,
+        // continued; the level it starts with goes out, then the slider's 7.
+        sender.command("menu|32530|32570");
+        sender.command("pick|Отлаживать");
+        sender.command("trigger|action_set_breakpoint");
+        sender.command("click|schemeRunHold");
+        QTRY_VERIFY2_WITH_TIMEOUT(sender.report("debugger").startsWith(QStringLiteral("Остановка перед операцией")),
+                                  qPrintable(sender.report("debugger") + " / " + sender.messages()), 20000);
+        sender.command("trigger|action_start_debug");
+        QTRY_COMPARE_WITH_TIMEOUT(receiver.report("systemconsole").count(QLatin1Char(' ')), 3, 20000);
+        sender.command("set|Движок.0|value|7");
+        QTRY_COMPARE_WITH_TIMEOUT(receiver.widget("LCD-целое.0"), QStringLiteral("70"), 10000);
+        sender.command("click|schemeRunHold");
+        QTRY_VERIFY2_WITH_TIMEOUT(sender.report("debugger").contains(QStringLiteral("Программа завершена")),
+                                  qPrintable(sender.report("debugger") + " / " + sender.messages()), 20000);
 
         QVERIFY2(sender.messageBoxes().isEmpty(), qPrintable(sender.messageBoxes().join('\n')));
         QVERIFY2(receiver.messageBoxes().isEmpty(), qPrintable(receiver.messageBoxes().join('\n')));
