@@ -93,6 +93,32 @@ public:
         return QSettings(app.filePath("reports/fixexampleuser.0.ini"), QSettings::IniFormat).value(key).toString();
     }
     QString widget(const QString &name) const { return report("widget." + name); }
+
+    // The program of the block at scheme point (x, y), opened from the block's
+    // menu in the source editor and compiled there.
+    void compileInEditor(int x, int y)
+    {
+        command(QStringLiteral("menu|%1|%2").arg(x).arg(y));
+        command("pick|Редактировать");
+        command("click|compileProgramButton");
+        QTRY_VERIFY2_WITH_TIMEOUT(report("compiles") == QLatin1String("ok"),
+                                  qPrintable(report("compiles") + " / " + messages()), 20000);
+    }
+    // The same program opened in the debugger from the block's menu, with a
+    // breakpoint on the first statement, where the debugger's cursor stands;
+    // the start command runs it there, to the breakpoint.
+    void debugToBreakpoint(int x, int y, const QString &start)
+    {
+        command(QStringLiteral("menu|%1|%2").arg(x).arg(y));
+        command("pick|Отлаживать");
+        command("trigger|action_set_breakpoint");
+        command(start);
+        QTRY_VERIFY2_WITH_TIMEOUT(report("debugger").startsWith(QStringLiteral("Остановка перед операцией")),
+                                  qPrintable(report("debugger") + " / " + messages()), 20000);
+        QVERIFY(!debugEnded());
+    }
+    void continueDebugging() { command("trigger|action_start_debug"); }
+    bool debugEnded() const { return report("debugger").contains(QStringLiteral("Программа завершена")); }
     int commandsDone() const { return report("done").toInt(); }
 
 private:

@@ -46,28 +46,17 @@ private slots:
 
         // The block's menu opens its program in the source editor, which compiles it.
         QTRY_COMPARE_WITH_TIMEOUT(app.widget("schemeRunHold"), QStringLiteral("off"), 10000);
-        app.command("menu|32570|32570");
-        app.command("pick|Редактировать");
-        app.command("click|compileProgramButton");
-        QTRY_VERIFY2_WITH_TIMEOUT(app.report("compiles") == QLatin1String("ok"),
-                                  qPrintable(app.report("compiles") + " / " + app.messages()), 20000);
+        app.compileInEditor(32570, 32570);
         QVERIFY(QFile::exists(app.programs("askconsole.0.cp")));
 
         // Under the debugger from the block's menu: a breakpoint on the first
         // statement, where the cursor stands; the run pauses there and goes on
         // to its end when continued, asking and logging as before.
-        app.command("menu|32570|32570");
-        app.command("pick|Отлаживать");
-        app.command("trigger|action_set_breakpoint");
         app.command("answer|" + question + "|16384");
-        app.command("trigger|action_start_debug");
-        QTRY_VERIFY2_WITH_TIMEOUT(app.report("debugger").startsWith(QStringLiteral("Остановка перед операцией")),
-                                  qPrintable(app.report("debugger") + " / " + app.messages()), 20000);
-        QVERIFY(!app.report("debugger").contains(QStringLiteral("Программа завершена")));
+        app.debugToBreakpoint(32570, 32570, "trigger|action_start_debug");
         const int logged = app.report("systemconsole").size();
-        app.command("trigger|action_start_debug");
-        QTRY_VERIFY2_WITH_TIMEOUT(app.report("debugger").contains(QStringLiteral("Программа завершена")),
-                                  qPrintable(app.report("debugger") + " / " + app.messages()), 20000);
+        app.continueDebugging();
+        QTRY_VERIFY2_WITH_TIMEOUT(app.debugEnded(), qPrintable(app.report("debugger") + " / " + app.messages()), 20000);
         QVERIFY2(app.report("systemconsole").mid(logged).contains(yesLog), qPrintable(app.report("systemconsole")));
         QVERIFY2(app.messageBoxes().isEmpty(), qPrintable(app.messageBoxes().join('\n')));
     }

@@ -58,24 +58,15 @@ private slots:
         QCOMPARE(app.widget(lcd), QStringLiteral("200"));
 
         // The block's menu opens its program in the source editor, which compiles it.
-        app.command("menu|32570|32570");
-        app.command("pick|Редактировать");
-        app.command("click|compileProgramButton");
-        QTRY_VERIFY2_WITH_TIMEOUT(app.report("compiles") == QLatin1String("ok"),
-                                  qPrintable(app.report("compiles") + " / " + app.messages()), 20000);
+        app.compileInEditor(32570, 32570);
 
         // Under the debugger: with its window open the panel's button starts the
         // program there; it pauses at the breakpoint on the first statement, goes
         // on when continued, and the button's hold ends the run.
-        app.command("menu|32570|32570");
-        app.command("pick|Отлаживать");
-        app.command("trigger|action_set_breakpoint");
-        app.command("click|Кнопка.0");
-        QTRY_VERIFY2_WITH_TIMEOUT(app.report("debugger").startsWith(QStringLiteral("Остановка перед операцией")),
-                                  qPrintable(app.report("debugger") + " / " + app.messages()), 20000);
+        app.debugToBreakpoint(32570, 32570, "click|Кнопка.0");
         // What the program reads at its start may be a reading the busy panel
         // left unanswered; the changes on its inputs always arrive.
-        app.command("trigger|action_start_debug");
+        app.continueDebugging();
         QTRY_COMPARE_WITH_TIMEOUT(app.widget(console).count(QLatin1Char('\n')), 3, 20000);
         app.command("choose|Список.0|1");
         app.command("set|Движок.0|value|60");
@@ -83,8 +74,7 @@ private slots:
                                   qPrintable(app.widget(console)), 20000);
         QCOMPARE(app.widget(lcd), QStringLiteral("120"));
         app.command("click|Кнопка.0");
-        QTRY_VERIFY2_WITH_TIMEOUT(app.report("debugger").contains(QStringLiteral("Программа завершена")),
-                                  qPrintable(app.report("debugger") + " / " + app.messages()), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(app.debugEnded(), qPrintable(app.report("debugger") + " / " + app.messages()), 20000);
         QVERIFY2(app.messageBoxes().isEmpty(), qPrintable(app.messageBoxes().join('\n')));
     }
 };

@@ -61,27 +61,18 @@ private slots:
         // The sender's program in the source editor, compiled there.
         sender.command("click|schemeRunHold");
         QTRY_COMPARE_WITH_TIMEOUT(sender.widget("schemeRunHold"), QStringLiteral("off"), 10000);
-        sender.command("menu|32530|32570");
-        sender.command("pick|Редактировать");
-        sender.command("click|compileProgramButton");
-        QTRY_VERIFY2_WITH_TIMEOUT(sender.report("compiles") == QLatin1String("ok"),
-                                  qPrintable(sender.report("compiles") + " / " + sender.messages()), 20000);
+        sender.compileInEditor(32530, 32570);
 
         // Under the debugger: paused at the breakpoint on the first statement,
         // continued; the level it starts with goes out, then the slider's 7.
-        sender.command("menu|32530|32570");
-        sender.command("pick|Отлаживать");
-        sender.command("trigger|action_set_breakpoint");
-        sender.command("click|schemeRunHold");
-        QTRY_VERIFY2_WITH_TIMEOUT(sender.report("debugger").startsWith(QStringLiteral("Остановка перед операцией")),
-                                  qPrintable(sender.report("debugger") + " / " + sender.messages()), 20000);
-        sender.command("trigger|action_start_debug");
+        sender.debugToBreakpoint(32530, 32570, "click|schemeRunHold");
+        sender.continueDebugging();
         QTRY_COMPARE_WITH_TIMEOUT(receiver.report("systemconsole").count(QLatin1Char(' ')), 3, 20000);
         sender.command("set|Движок.0|value|7");
         QTRY_COMPARE_WITH_TIMEOUT(receiver.widget("LCD-целое.0"), QStringLiteral("70"), 10000);
         sender.command("click|schemeRunHold");
-        QTRY_VERIFY2_WITH_TIMEOUT(sender.report("debugger").contains(QStringLiteral("Программа завершена")),
-                                  qPrintable(sender.report("debugger") + " / " + sender.messages()), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(sender.debugEnded(), qPrintable(sender.report("debugger") + " / " + sender.messages()),
+                                  20000);
 
         QVERIFY2(sender.messageBoxes().isEmpty(), qPrintable(sender.messageBoxes().join('\n')));
         QVERIFY2(receiver.messageBoxes().isEmpty(), qPrintable(receiver.messageBoxes().join('\n')));
