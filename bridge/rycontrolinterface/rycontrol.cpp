@@ -103,6 +103,9 @@ void RyControl::setName(QString name)
     publishNames();
     emit changeVariant(QStringLiteral("programName"), name, true, true);
     invokeOnItem("nameChanged");
+    // The program files carry the name: the menu offers what the new name has.
+    if (onScheme)
+        checkProgramFiles();
 }
 
 void RyControl::setNameFromFile(QString path)

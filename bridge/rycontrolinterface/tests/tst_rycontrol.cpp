@@ -152,6 +152,12 @@ private slots:
         QVERIFY(menu(1).disabled && menu(2).disabled);
         QMetaObject::invokeMethod(block, "onScene");
         QVERIFY(!menu(1).disabled && !menu(2).disabled);
+
+        // A new name looks for that name's files at once: no files, nothing to run.
+        QMetaObject::invokeMethod(block, "setNameFromFile", Q_ARG(QString, QStringLiteral("безфайлов")));
+        QVERIFY(menu(1).disabled && menu(2).disabled);
+        QMetaObject::invokeMethod(block, "setName", Q_ARG(QString, QStringLiteral("prog")));
+        QVERIFY(!menu(1).disabled && !menu(2).disabled);
     }
 
     // Run and Hold through turnMeOn: the menu follows the engine's reports.
