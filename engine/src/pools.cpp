@@ -197,7 +197,10 @@ int ry_delete_variable(VALCELL* cell)
         ARRAY* array = cell->value.a;
         if (array) {
             auto* first = reinterpret_cast<VALCELL*>(array->begin);
-            for (auto* e = reinterpret_cast<VALCELL*>(array->end) - 1; e >= first; --e) {
+            // the destroy slot of a held built-in only marks a live element
+            // free, and the elements go with the array: not called for them
+            const bool held = ry_is_held_builtin(cell->type);
+            for (auto* e = reinterpret_cast<VALCELL*>(array->end) - 1; !held && e >= first; --e) {
                 if (cell->type && cell->type->destroy && !(e->flags & RY_CELL_FREE) && !cell->type->destroy(nullptr, &e, 1))
                     return 0;
             }
@@ -241,6 +244,12 @@ int ry_declare_variables(void*, void** parameters, uint32_t count, TYPDESC* type
                 return ry_state.error_code = 1, 0;
             array->end = array->limit;
             for (auto* e = reinterpret_cast<VALCELL*>(array->begin); e < reinterpret_cast<VALCELL*>(array->end); ++e) {
+                if (held) {  // what their create slot does
+                    e->value.f = 0;
+                    e->type = type;
+                    e->flags = uint8_t((e->flags & 0x80) | RY_CELL_ELEMENT);
+                    continue;
+                }
                 e->flags |= RY_CELL_FREE;
                 if (!type->create(nullptr, &e, 1)) {
                     ry_free_array(array);

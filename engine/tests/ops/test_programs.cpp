@@ -70,6 +70,11 @@ const Program programs[] = {
      "puts (length (date)) (length (time 46));\n",
      "5 5 \n1 2 3 3 2 \n3 2 1 \na b c \n0 0 \n3.14 \n3.1416 \n3.14E+00 \n10 8 \n"},
     {"data_too_many", "int a[3]; data a 1 2 3 4; puts a[2];\n", "error 45"},
+    {"arrays_made_again_on_entry",
+     "block b { int a[2]; bool c[2]; float f[2]; uint u[2]; puts a[1] c[1] f[1] u[1] (sizeof f);\n"
+     "  a[1] = 5; c[1] = TRUE; f[1] = 2.5; u[1] = 7; puts a[1] c[1] f[1] u[1]; };\n"
+     "call b; call b;\n",
+     "0 FALSE 0.00 0 2 \n5 TRUE 2.50 7 \n0 FALSE 0.00 0 2 \n5 TRUE 2.50 7 \n"},
     {"compare_blocks", "block b {}; block c {}; puts (b == c);\n", "error 32"},
     {"integer",
      "int m 2147483647, k 65536, x 5, y, z, s -7; uint u 5;\n"
