@@ -11,6 +11,8 @@ VALCELL* result_of(void* reference)
 // After a loop body: true when the loop ends.
 bool loop_ends()
 {
+    if (!(ry_state.break_flag | ry_state.continue_flag))  // the usual case: one test
+        return false;
     if (ry_state.break_flag < 0)
         return true;
     if (ry_state.break_flag > 0) {

@@ -520,7 +520,8 @@ int ry_array_element(void* reference, void** parameters, uint32_t)
 {
     auto* array = static_cast<VALCELL*>(parameters[0]);
     auto* index = static_cast<VALCELL*>(parameters[1]);
-    if (!(array->flags & RY_CELL_ARRAY) || (array->flags & RY_CELL_FREE) || !array->value.a)
+    // an array that is not free, in one test of its flags
+    if ((array->flags & (RY_CELL_ARRAY | RY_CELL_FREE)) != RY_CELL_ARRAY || !array->value.a)
         return ry_state.error_code = 60, 0;
     uint32_t i = index->value.u;
     // i < length, without dividing by the element size on every access
