@@ -125,6 +125,8 @@ void UIPlugin::clearwindow() { emit clearText(); }
 
 void UIPlugin::itemDoubleClicked()
 {
+    // Raising a minimised window leaves it minimised: the user would see nothing.
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->raise();
     window->activateWindow();
 }

@@ -237,6 +237,12 @@ private slots:
         QSignalSpy noEdit(console, SIGNAL(editSetting(QString,QString)));
         QMetaObject::invokeMethod(console, "itemDoubleClicked");
         QCOMPARE(noEdit.size(), 0);
+
+        // A double click brings a minimised console back, keeping it maximised if it was.
+        window->setWindowState(Qt::WindowMinimized | Qt::WindowMaximized);
+        QMetaObject::invokeMethod(console, "itemDoubleClicked");
+        QCOMPARE(window->windowState(), Qt::WindowStates(Qt::WindowMaximized));
+        window->setWindowState(Qt::WindowNoState);
     }
 };
 
