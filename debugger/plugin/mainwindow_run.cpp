@@ -112,7 +112,12 @@ void MainWindow::showPause(OperationCall* operation)
     auto* item = static_cast<Gitem*>(operation->item);
     if (!item)
         return;
-    center->graphicsScene()->setCursorItem(item);
+    GraphicsScene* scene = center->graphicsScene();
+    const bool cursorStays = scene->cursorItem == item;
+    scene->setCursorItem(item);
+    // a cursor that does not move reports no change: the docks still show the state before the run
+    if (cursorStays)
+        showOperationInfo(item->operation, item->parameter);
     center->graphicsView()->ensureVisible(item, 50, 50);
     center->showArrow(operation);
 }

@@ -43,6 +43,9 @@ private slots:
         QCOMPARE(call->item(0, 0)->text(), QString(".константа."));
         QCOMPARE(call->item(0, 2)->text(), QString("i"));
         QVERIFY(!editable(call->item(0, 2)));
+        // the pause stopped where the cursor already stood: the call's values are shown all the same
+        QCOMPARE(call->item(1, 0)->text(), QString(".возврат."));
+        QCOMPARE(call->item(1, 2)->text(), QString("0"));
         // no new program under the paused one
         bool created = true;
         QMetaObject::invokeMethod(w.window, "slCreateFile", Q_RETURN_ARG(bool, created));
