@@ -62,7 +62,11 @@ void CollectionScene::arrangeItems()
         previous = item;
     }
     update();
-    const QRectF bounds = itemsBoundingRect();
+    // Only the shown tab counts: other tabs' blocks keep their places off sight.
+    QRectF bounds;
+    for (ConnectableItem *item : std::as_const(all))
+        if (item->isVisible())
+            bounds |= item->sceneBoundingRect();
     setSceneRect(0, 0, bounds.width() + 30, bounds.height() + 20);
 }
 

@@ -18,6 +18,7 @@ private slots:
     void plugLayout();
     void hidingRenumbersAndShrinks();
     void collectionArrangement();
+    void collectionSceneFitsTheShownGroup();
     void dropFromCollectionSnapsAndFindsFreePlace();
     void dropOnOccupiedPlaceMovesDiagonally();
     void foreignPayloadIsRefused();
@@ -164,6 +165,25 @@ void BlockItemsTest::collectionArrangement()
     QCOMPARE(a10->item->pos(), QPointF(30 + width(a10) + 30, 20)); // "alpha.10" sorts before "alpha.2"
     QCOMPARE(a2->item->pos(), QPointF(30 + width(a10) + 30 + width(a2) + 30, 20));
     QCOMPARE(b0->item->pos(), QPointF(30, 20 + h + 20));
+}
+
+// The collection scrolls over the tab on show only: blocks of other tabs keep
+// their old places but must not stretch the scene into empty space.
+void BlockItemsTest::collectionSceneFitsTheShownGroup()
+{
+    TestHost host;
+    for (const char *name : {"r1", "r2", "r3", "r4", "r5", "r6"})
+        host.addBlock(name, {"out1"}, 0);
+    FixtureBlock *lone = host.addBlock("lone", {"in1"}, 0);
+    lone->descriptor.group = "Другая";
+    host.collectionScene->makeGroupVisible(0);
+    const QRectF tall = host.collectionScene->sceneRect();
+
+    host.group = QStringLiteral("Другая");
+    host.collectionScene->makeGroupVisible(1);
+    const QRectF lonely = host.collectionScene->sceneRect();
+    QCOMPARE(lonely.height(), lone->item->sceneBoundingRect().height() + 20);
+    QVERIFY(lonely.height() < tall.height() / 3);
 }
 
 void BlockItemsTest::dropFromCollectionSnapsAndFindsFreePlace()
