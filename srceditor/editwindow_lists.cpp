@@ -454,7 +454,10 @@ void EditWindow::onItemEntered(QListWidgetItem *entry)
 
 void EditWindow::addProgListAndEdit(QString name)
 {
+    // A window left minimised (also by the last session) must come back to the user.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
+    raise();
     activateWindow();
     findOrAddListItem(ui->programsList, name);
     if (QFileInfo::exists(name + QStringLiteral(".ryp"))) {

@@ -221,6 +221,11 @@ void TstSrcEditorProgram::blockRequestOpensItsProgram()
     QVERIFY(editor->isVisible());
     auto *tabs = editor->findChild<QTabWidget *>("tabWidget");
     QCOMPARE(tabs->tabText(tabs->currentIndex()), QString("Программа.0"));
+    // A minimised editor comes back on the block's request.
+    editor->showMinimized();
+    QVERIFY(QMetaObject::invokeMethod(block->object, "on_localMenuEdit"));
+    QVERIFY(!(editor->windowState() & Qt::WindowMinimized));
+    QVERIFY(editor->isVisible());
     QCOMPARE(editor->findChild<QPlainTextEdit *>("Программа.0")->toPlainText(), QString("puts 1;"));
 }
 
