@@ -35,6 +35,15 @@ public:
         return false;
     }
 
+    // Waits for the program to end by itself; its exit code, or -1 when it
+    // still ran after waitMs or crashed.
+    int waitForExit(int waitMs)
+    {
+        if (process.state() != QProcess::NotRunning && !process.waitForFinished(waitMs))
+            return -1;
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+
     void stop()
     {
         if (process.state() != QProcess::NotRunning) {

@@ -17,6 +17,7 @@ struct ExampleParts {
     QStringList blocks;     // block modules
     QStringList libraries;  // Ry extension libraries
     bool debugger = false;  // RY_DBG beside the program
+    bool everything = false; // every block module and extension library the build made, and RY_DBG
 };
 
 class ExampleApp {
@@ -25,7 +26,7 @@ public:
     {
         const QString bin = QStringLiteral(VOREL_APP_DIR "/");
         QStringList engines{"RY_STD.so", "RY_STDnc.so"};
-        if (parts.debugger)
+        if (parts.debugger || parts.everything)
             engines << "RY_DBG.so";
         for (const QString &e : engines)
             copy(bin + e, e);
@@ -34,6 +35,11 @@ public:
             copy(bin + "ryext/" + l + ".so", "ryext/" + l + ".so");
         for (const QString &b : parts.blocks)
             copy(bin + "plugins/" + b + ".so", "plugins/" + b + ".so");
+        if (parts.everything)
+            for (const QString &dir : {QStringLiteral("plugins/"), QStringLiteral("ryext/")})
+                for (const QFileInfo &f : QDir(bin + dir).entryInfoList({"*.so"}, QDir::Files))
+                    if (!QFile::exists(app.filePath(dir + f.fileName())))
+                        copy(f.absoluteFilePath(), dir + f.fileName());
         copy(QStringLiteral(VOREL_TEST_BIN_DIR "/fixtures/fixexampleuser.so"), "plugins/fixexampleuser.so");
 
         // The examples' programs lie in the programs directory itself, each
@@ -120,6 +126,14 @@ public:
     void continueDebugging() { command("trigger|action_start_debug"); }
     bool debugEnded() const { return report("debugger").contains(QStringLiteral("Программа завершена")); }
     int commandsDone() const { return report("done").toInt(); }
+
+    // Closes the main window as the user does; the program's exit code, or -1
+    // when it has not ended within waitMs.
+    int closeAndWaitForExit(int waitMs)
+    {
+        command("close");
+        return host->waitForExit(waitMs);
+    }
 
 private:
     void copy(const QString &from, const QString &to)

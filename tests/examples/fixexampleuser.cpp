@@ -16,6 +16,8 @@
 //   grab|<file>|<window>[|<w>x<h>]     saves a picture of the window with that object name or title
 //                                      start (of its top left corner when a size is given)
 //   pause|<ticks>                      lets that many ticks pass
+//   close[|<window>]                   closes the program's main window (or the window with that
+//                                      title), as its close button does
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
@@ -227,6 +229,16 @@ private:
                                      c.value(3).section(QLatin1Char('x'), 1, 1).toInt());
                     return w->grab(size.isEmpty() ? QRect(QPoint(), QSize(-1, -1)) : QRect(QPoint(), size))
                         .save(c.value(1));
+                }
+            return false;
+        }
+        if (what == QLatin1String("close")) {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->isVisible() && (c.size() > 1 ? w->windowTitle() == c.value(1)
+                                                    : w->findChild<QWidget *>(QStringLiteral("schemeRunHold")) != nullptr)) {
+                    // After this tick's report: the program may end inside close().
+                    QTimer::singleShot(0, w, &QWidget::close);
+                    return true;
                 }
             return false;
         }
