@@ -36,6 +36,8 @@ bool MainWindow::slCreateFile()
     if (ry_current_tree) {
         if (askSaveChanges())
             return false;
+        // The stop arrow points into the tree: it goes with it.
+        center->removeArrow(true);
         delete ry_current_tree;
         center->clearScene();
         addLastFileToMRU();
@@ -110,6 +112,7 @@ void MainWindow::slOpenFile(QString* name)
 bool MainWindow::loadProgram(const QString& path)
 {
     emit IamBusy(busyName(), tr("Загружается ") + path, 1);
+    center->removeArrow(true);
     delete ry_current_tree;
     const QByteArray local = path.toLocal8Bit();
     auto* tree = new RyTree(local.constData(), helpFile);
