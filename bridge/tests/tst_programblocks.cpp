@@ -4,14 +4,12 @@
 // the console library's texts and colours reach the console rows; the host
 // counts each running block once and none after Hold.
 
-#include <algorithm>
-
 #include <QSettings>
-#include <QTextCodec>
 #include <QTest>
 
 #include "appinstall.h"
 #include "hostprocess.h"
+#include "nationalcodecs.h"
 
 namespace {
 
@@ -56,16 +54,8 @@ QByteArray scheme()
     return text + "</vorel11scheme>\n";
 }
 
-// The core setting's index of windows-1251 in the host's sorted codec list.
-int windows1251Index()
-{
-    QStringList names;
-    for (const QByteArray &n : QTextCodec::availableCodecs())
-        names.append(QString::fromLatin1(n.constData()));
-    std::sort(names.begin(), names.end());
-    names.erase(std::unique(names.begin(), names.end()), names.end());
-    return int(names.indexOf(QStringLiteral("windows-1251")));
-}
+// The core setting's index of windows-1251 in the host's codec list.
+int windows1251Index() { return int(nationalCodecNames().indexOf(QStringLiteral("windows-1251"))); }
 
 QStringList expectedRounds(int stand, int from)
 {
