@@ -244,28 +244,32 @@ int op_exec(void*, void** p, uint32_t count)
 
 int op_call(void* reference, void** p, uint32_t count)
 {
-    REQUIRE(1);
+    VALCELL* block = ry_param(p, 0);
+    if (!block)
+        return ry_fail(52);
+    // the frame: the arguments p[1..n-1], the result cell, then n
     uint32_t n = uint32_t(ry_param_count(count));
-    uint32_t m = n - 1;
     uintptr_t* top = stack_top();
-    auto* limit = reinterpret_cast<uintptr_t*>(ry_state.value_slots.limit);
-    if (top + m + 2 >= limit)
+    uintptr_t* frame = top + n + 1;
+    if (frame >= reinterpret_cast<uintptr_t*>(ry_state.value_slots.limit))
         return ry_fail(3);
-    for (uint32_t i = 1; i <= m; ++i)
-        *++top = reinterpret_cast<uintptr_t>(p[i]);
-    *++top = reinterpret_cast<uintptr_t>(reference);
-    *++top = n;
-    ry_state.value_slots.current = reinterpret_cast<char*>(top);
-    ry_exec_block(ry_param(p, 0));
+    for (uint32_t i = 1; i < n; ++i)
+        top[i] = reinterpret_cast<uintptr_t>(p[i]);
+    top[n] = reinterpret_cast<uintptr_t>(reference);
+    top[n + 1] = n;
+    ry_state.value_slots.current = reinterpret_cast<char*>(frame);
+    ry_exec_block(block);
     ry_state.break_flag = ry_state.continue_flag = 0;
-    ry_state.value_slots.current = reinterpret_cast<char*>(top - (m + 2));
+    ry_state.value_slots.current = reinterpret_cast<char*>(top);
     return 1;
 }
 
 int op_par_value(void* reference, void** p, uint32_t count)
 {
-    REQUIRE(1);
-    VALCELL* arg = argument(ry_param(p, 0)->value.u);
+    VALCELL* index = ry_param(p, 0);
+    if (!index)
+        return ry_fail(52);
+    VALCELL* arg = argument(index->value.u);
     if (arg)
         return ry_assign_value(arg, result_of(reference));
     if (ry_param_count(count) > 1 && p[1])

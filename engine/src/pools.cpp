@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ry/engine.h"
+#include "types.h"
 
 ARRAY* ry_new_array(uint32_t elsize, uint32_t count)
 {
@@ -216,56 +217,69 @@ int ry_delete_variable(VALCELL* cell)
     return 1;
 }
 
-int ry_declare_variables(void*, void** parameters, uint32_t count, TYPDESC* type)
+namespace {
+
+// "type [count] name": an array of count elements of the type, from the
+// marker at parameter i, the count and the array's cell after it.
+[[gnu::noinline]] int declare_array(void** parameters, uint32_t i, uint32_t n, TYPDESC* type)
 {
-    uint32_t n = count & RY_COUNT_MASK;
-    // asked once: the byte-wide flag stores below would make the compiler
-    // read the type table again for every variable
+    if (i + 2 >= n || !parameters[i + 1] || !parameters[i + 2])
+        return ry_state.error_code = 39, 0;
+    uint32_t elements = static_cast<VALCELL*>(parameters[i + 1])->value.u;
+    if (elements == 0)
+        return ry_state.error_code = 39, 0;
+    auto* cell = static_cast<VALCELL*>(parameters[i + 2]);
+    if (!(cell->flags & RY_CELL_FREE))
+        return ry_state.error_code = 71, 0;
+    if (elements > RY_MAX_ARRAY)
+        return ry_state.error_code = 39, 0;
+    ARRAY* array = ry_new_array(sizeof(VALCELL), elements);
+    if (!array)
+        return ry_state.error_code = 1, 0;
+    array->end = array->limit;
+    const bool held = ry_is_held_builtin(type);
+    for (auto* e = reinterpret_cast<VALCELL*>(array->begin); e < reinterpret_cast<VALCELL*>(array->end); ++e) {
+        if (held) {  // what their create slot does
+            e->value.f = 0;
+            e->type = type;
+            e->flags = uint8_t((e->flags & 0x80) | RY_CELL_ELEMENT);
+            continue;
+        }
+        e->flags |= RY_CELL_FREE;
+        if (!type->create(nullptr, &e, 1)) {
+            ry_free_array(array);
+            return 0;
+        }
+        e->flags = uint8_t((e->flags & 0xA0) | RY_CELL_ELEMENT);
+    }
+    cell->value.a = array;
+    cell->flags = uint8_t((cell->flags & ~RY_CELL_FREE) | RY_CELL_ARRAY);
+    cell->type = type;
+    return 1;
+}
+
+// The whole declaration from parameter `first` on: arrays, initial values and
+// every check, through the type's slots except where noted.
+int declare_from(void** parameters, uint32_t first, uint32_t n, TYPDESC* type)
+{
     const bool held = ry_is_held_builtin(type);
     const bool is_float = type == ry_type(RY_T_FLOAT);
-    for (uint32_t i = 0; i < n; ++i) {
+    const bool assignable = type->assign != nullptr;
+    for (uint32_t i = first; i < n; ++i) {
         void* p = parameters[i];
         if (!p)
             continue;  // left out with "..."
         if (p == RY_MARKER_PTR) {
-            if (i + 2 >= n || !parameters[i + 1] || !parameters[i + 2])
-                return ry_state.error_code = 39, 0;
-            uint32_t elements = static_cast<VALCELL*>(parameters[i + 1])->value.u;
-            if (elements == 0)
-                return ry_state.error_code = 39, 0;
+            if (!declare_array(parameters, i, n, type))
+                return 0;
             i += 2;
-            auto* cell = static_cast<VALCELL*>(parameters[i]);
-            if (!(cell->flags & RY_CELL_FREE))
-                return ry_state.error_code = 71, 0;
-            if (elements > RY_MAX_ARRAY)
-                return ry_state.error_code = 39, 0;
-            ARRAY* array = ry_new_array(sizeof(VALCELL), elements);
-            if (!array)
-                return ry_state.error_code = 1, 0;
-            array->end = array->limit;
-            for (auto* e = reinterpret_cast<VALCELL*>(array->begin); e < reinterpret_cast<VALCELL*>(array->end); ++e) {
-                if (held) {  // what their create slot does
-                    e->value.f = 0;
-                    e->type = type;
-                    e->flags = uint8_t((e->flags & 0x80) | RY_CELL_ELEMENT);
-                    continue;
-                }
-                e->flags |= RY_CELL_FREE;
-                if (!type->create(nullptr, &e, 1)) {
-                    ry_free_array(array);
-                    return 0;
-                }
-                e->flags = uint8_t((e->flags & 0xA0) | RY_CELL_ELEMENT);
-            }
-            cell->value.a = array;
-            cell->flags = uint8_t((cell->flags & ~RY_CELL_FREE) | RY_CELL_ARRAY);
-            cell->type = type;
             continue;
         }
         auto* cell = static_cast<VALCELL*>(p);
         if (cell->flags & (RY_CELL_CONST | RY_CELL_RESULT)) {
+            // an initial value for the variable declared before it
             auto* target = i ? static_cast<VALCELL*>(parameters[i - 1]) : nullptr;
-            if (!target || target == RY_MARKER_PTR || (target->flags & RY_CELL_ARRAY) || !type->assign)
+            if (!target || target == RY_MARKER_PTR || (target->flags & RY_CELL_ARRAY) || !assignable)
                 return ry_state.error_code = 14, 0;
             if (is_float)  // what the assign slots of held built-ins do
                 target->value.f = cell->value.f;
@@ -285,22 +299,99 @@ int ry_declare_variables(void*, void** parameters, uint32_t count, TYPDESC* type
     return 1;
 }
 
-int ry_assign_value(VALCELL* source, VALCELL* destination)
+// The usual declaration of a held built-in: plain variables, each perhaps
+// with an initial value, done in place without slot calls or calls of any
+// kind, so nothing needs saving on entry. Anything else (an array, a value
+// that cannot be given) goes on in declare_from from where it was met, which
+// does the same for what comes before.
+template <bool IsFloat>
+int declare_held(void** parameters, uint32_t n, TYPDESC* type)
 {
-    if (source->type == destination->type) {
-        if (ry_is_held_builtin(source->type)) {  // what their assign slots do
-            if (source->type == ry_type(RY_T_FLOAT))
-                destination->value.f = source->value.f;
-            else
-                destination->value.u = source->value.u;
-            return 1;
+    VALCELL* previous = nullptr;
+    for (void** p = parameters; p < parameters + n; ++p) {
+        auto* cell = static_cast<VALCELL*>(*p);
+        if (reinterpret_cast<uintptr_t>(cell) + 1 <= 1) [[unlikely]] {  // left out, or an array's marker
+            if (cell)
+                return declare_from(parameters, uint32_t(p - parameters), n, type);
+            previous = nullptr;
+            continue;
         }
-        if (!source->type || !source->type->assign)
-            return ry_state.error_code = 32, 0;
-        return source->type->assign(destination, source, 1);
+        if (cell->flags & (RY_CELL_CONST | RY_CELL_RESULT)) {
+            if (!previous || (previous->flags & RY_CELL_ARRAY)) [[unlikely]]
+                return declare_from(parameters, uint32_t(p - parameters), n, type);
+            if constexpr (IsFloat)
+                previous->value.f = cell->value.f;
+            else
+                previous->value.u = cell->value.u;
+        } else {
+            cell->value.f = 0;
+            cell->flags &= 0xEE;
+            cell->type = type;
+        }
+        previous = cell;
     }
-    RyConverter convert = ry_find_conversion(source->type, destination->type);
+    return 1;
+}
+
+} // namespace
+
+int ry_declare_variables(void*, void** parameters, uint32_t count, TYPDESC* type)
+{
+    uint32_t n = count & RY_COUNT_MASK;
+    if (type == ry_type(RY_T_FLOAT))
+        return declare_held<true>(parameters, n, type);
+    if (ry_is_held_builtin(type))
+        return declare_held<false>(parameters, n, type);
+    return declare_from(parameters, 0, n, type);
+}
+
+namespace {
+
+// Assignment between cells of any types, through the type's assign slot or
+// a converter found by name.
+[[gnu::noinline]] int assign_through_slots(VALCELL* source, VALCELL* destination)
+{
+    TYPDESC* from = source->type;
+    TYPDESC* to = destination->type;
+    if (from == to) {
+        if (!from || !from->assign)
+            return ry_state.error_code = 32, 0;
+        return from->assign(destination, source, 1);
+    }
+    RyConverter convert = ry_find_conversion(from, to);
     if (!convert)
         return ry_state.error_code = 61, 0;
     return convert(source, destination);
+}
+
+} // namespace
+
+int ry_assign_value(VALCELL* source, VALCELL* destination)
+{
+    TYPDESC* from = source->type;
+    TYPDESC* to = destination->type;
+    // bool, int, uint and float lie side by side in the type table: one
+    // subtraction and comparison tells a held built-in
+    constexpr uintptr_t held_bytes = (RY_T_FLOAT - RY_T_BOOL + 1) * sizeof(TYPDESC);
+    auto first_held = reinterpret_cast<uintptr_t>(ry_type(RY_T_BOOL));
+    uintptr_t s = reinterpret_cast<uintptr_t>(from) - first_held;
+    if (from == to) {
+        if (s >= held_bytes)
+            return assign_through_slots(source, destination);
+        // what their assign slots do
+        if (s == (RY_T_FLOAT - RY_T_BOOL) * sizeof(TYPDESC))
+            destination->value.f = source->value.f;
+        else
+            destination->value.u = source->value.u;
+        return 1;
+    }
+    uintptr_t d = reinterpret_cast<uintptr_t>(to) - first_held;
+    if (s < held_bytes && d < held_bytes) {
+        // below held_bytes: 32-bit divisions, which the compiler makes multiplications
+        RyConverter convert = ry_builtin_conversions[RY_T_BOOL + uint32_t(s) / uint32_t(sizeof(TYPDESC))]
+                                                    [RY_T_BOOL + uint32_t(d) / uint32_t(sizeof(TYPDESC))];
+        if (convert)
+            return convert(source, destination);
+    }
+    return assign_through_slots(source, destination);
 }

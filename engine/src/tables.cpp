@@ -36,6 +36,8 @@ bool resolve(RyTypeRef* ref)
 
 } // namespace
 
+static void fill_builtin_conversions();
+
 FUNCDESC ry_subscript_descriptor = {"", nullptr, {nullptr}, 1, 0, &subscript_parameter, 0, {}, nullptr, nullptr};
 
 TYPDESC* typentry(const char* name)
@@ -109,6 +111,7 @@ int ry_build_type_tables()
     std::memcpy(block, ry_builtin_types, sizeof ry_builtin_types);
     if (n)
         std::memcpy(block + RY_BUILTIN_TYPES, ry_state.ext_types, n * sizeof(TYPDESC));
+    fill_builtin_conversions();
     ry_read_literal_table();
     return 1;
 }
@@ -233,16 +236,16 @@ static RyConverter find_conversion_by_name(const TYPDESC* source, const TYPDESC*
     return nullptr;
 }
 
-// Between built-in types the answer never changes (their converter lists
-// are fixed), so run-time conversions do not compare names each time.
-static RyConverter builtin_conversions[RY_BUILTIN_TYPES][RY_BUILTIN_TYPES];
-static bool builtin_looked_up[RY_BUILTIN_TYPES][RY_BUILTIN_TYPES];
+RyConverter ry_builtin_conversions[RY_BUILTIN_TYPES][RY_BUILTIN_TYPES];
 
-[[gnu::noinline]] static RyConverter look_up_builtin(const TYPDESC* source, const TYPDESC* target, uint32_t s, uint32_t t)
+// Between built-in types the answer never changes (their converter lists are
+// fixed), so it is looked up once, when the type table is built, and run-time
+// conversions do not compare names each time.
+static void fill_builtin_conversions()
 {
-    builtin_conversions[s][t] = find_conversion_by_name(source, target);
-    builtin_looked_up[s][t] = true;
-    return builtin_conversions[s][t];
+    for (int s = 0; s < RY_BUILTIN_TYPES; ++s)
+        for (int t = 0; t < RY_BUILTIN_TYPES; ++t)
+            ry_builtin_conversions[s][t] = find_conversion_by_name(ry_type(s), ry_type(t));
 }
 
 RyConverter ry_find_conversion(const TYPDESC* source, const TYPDESC* target)
@@ -255,9 +258,7 @@ RyConverter ry_find_conversion(const TYPDESC* source, const TYPDESC* target)
         // below builtin_bytes: a 32-bit division, which the compiler makes a multiplication
         uint32_t s = uint32_t(s_bytes) / uint32_t(sizeof(TYPDESC));
         uint32_t t = uint32_t(t_bytes) / uint32_t(sizeof(TYPDESC));
-        if (!builtin_looked_up[s][t]) [[unlikely]]
-            return look_up_builtin(source, target, s, t);
-        return builtin_conversions[s][t];
+        return ry_builtin_conversions[s][t];
     }
     if (!source || !target)
         return nullptr;

@@ -2,6 +2,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "numtext.h"
 #include "ry/engine.h"
@@ -455,10 +458,32 @@ int uint_to_float(VALCELL* source, VALCELL* destination)
     return 1;
 }
 
+// Truncation toward zero; a value out of range (NaN included) gives the
+// integer's minimum. The processor's truncating conversion does exactly
+// that in one instruction, where the portable form calls trunc and compares.
+int32_t truncate_to_int32(double x)
+{
+#if defined(__SSE2__)
+    return _mm_cvttsd_si32(_mm_set_sd(x));
+#else
+    double v = std::trunc(x);
+    return (std::isnan(v) || v < -2147483648.0 || v > 2147483647.0) ? INT32_MIN : int32_t(v);
+#endif
+}
+
+int64_t truncate_to_int64(double x)
+{
+#if defined(__SSE2__) && defined(__x86_64__)
+    return _mm_cvttsd_si64(_mm_set_sd(x));
+#else
+    double v = std::trunc(x);
+    return (std::isnan(v) || v < -9223372036854775808.0 || v >= 9223372036854775808.0) ? INT64_MIN : int64_t(v);
+#endif
+}
+
 int float_to_int(VALCELL* source, VALCELL* destination)
 {
-    double v = std::trunc(source->value.f);
-    destination->value.i = (std::isnan(v) || v < -2147483648.0 || v > 2147483647.0) ? INT32_MIN : int32_t(v);
+    destination->value.i = truncate_to_int32(source->value.f);
     return 1;
 }
 
@@ -466,9 +491,7 @@ int float_to_uint(VALCELL* source, VALCELL* destination)
 {
     // Through a 64-bit integer; out of its range the conversion yields its
     // minimum, whose low 32 bits are 0.
-    double v = std::trunc(source->value.f);
-    int64_t wide = (std::isnan(v) || v < -9223372036854775808.0 || v >= 9223372036854775808.0) ? INT64_MIN : int64_t(v);
-    destination->value.u = uint32_t(uint64_t(wide));
+    destination->value.u = uint32_t(uint64_t(truncate_to_int64(source->value.f)));
     return 1;
 }
 

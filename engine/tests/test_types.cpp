@@ -96,6 +96,47 @@ void test_conversions()
     }
 }
 
+// float to int and uint at the edges of their ranges: truncation toward zero,
+// and the integer's minimum (through 64 bits for uint) for what lies outside.
+void test_float_to_integer()
+{
+    struct Case {
+        double value;
+        int32_t as_int;
+        uint32_t as_uint;
+    } cases[] = {
+        {0.0, 0, 0},
+        {-0.0, 0, 0},
+        {-0.999, 0, 0},
+        {-1.5, -1, 4294967295u},
+        {2147483647.9, 2147483647, 2147483647u},
+        {2147483648.0, INT32_MIN, 2147483648u},
+        {-2147483648.9, INT32_MIN, 2147483648u},
+        {-2147483649.0, INT32_MIN, 2147483647u},
+        {4294967295.5, INT32_MIN, 4294967295u},
+        {4294967296.5, INT32_MIN, 0},
+        {-9223372036854775808.0, INT32_MIN, 0},
+        {9223372036854775808.0, INT32_MIN, 0},
+        {-1e300, INT32_MIN, 0},
+        {HUGE_VAL, INT32_MIN, 0},
+        {-HUGE_VAL, INT32_MIN, 0},
+        {std::nan(""), INT32_MIN, 0},
+    };
+    for (const Case& c : cases) {
+        char name[64];
+        std::snprintf(name, sizeof name, "float %.17g", c.value);
+        SECTION(name);
+        VALCELL source = cell(RY_T_FLOAT);
+        source.value.f = c.value;
+        VALCELL as_int = cell(RY_T_INT);
+        VALCELL as_uint = cell(RY_T_UINT);
+        CHECK(ry_assign_value(&source, &as_int));
+        CHECK(ry_assign_value(&source, &as_uint));
+        CHECK_EQ(as_int.value.i, c.as_int);
+        CHECK_EQ(as_uint.value.u, c.as_uint);
+    }
+}
+
 void test_integer_text()
 {
     struct Case {
@@ -281,6 +322,7 @@ int main()
 {
     CHECK(reset());
     test_conversions();
+    test_float_to_integer();
     test_integer_text();
     test_float_text();
     test_text();

@@ -160,6 +160,54 @@ void test_assign_and_arrays()
     CHECK(!(f->flags & RY_CELL_FREE));
 }
 
+// A declaration's parameters as the compiler lays them out: variables, each
+// perhaps followed by its initial value, and "marker, count, cell" for an array.
+void test_declarations()
+{
+    SECTION("declarations");
+    CHECK(ryasm::reset());
+    auto declared = [](VALCELL* c, int type) { return c->type == ry_type(type) && !(c->flags & RY_CELL_FREE); };
+    auto declare = [](std::initializer_list<void*> list, int type) {
+        std::vector<void*> params(list);
+        ry_state.error_code = 0;
+        int ok = ry_declare_variables(nullptr, params.data(), uint32_t(params.size()), ry_type(type));
+        return ok ? 0 : ry_state.error_code;
+    };
+
+    VALCELL* a = ryasm::variable(RY_T_INT);
+    VALCELL* b = ryasm::variable(RY_T_INT);
+    a->value.i = b->value.i = 9;
+    CHECK_EQ(declare({a, I("5"), nullptr, b}, RY_T_INT), 0);
+    CHECK(declared(a, RY_T_INT) && declared(b, RY_T_INT));
+    CHECK_EQ(a->value.i, 5);
+    CHECK_EQ(b->value.i, 0);
+
+    // an array in the middle, the variables around it declared all the same
+    VALCELL* c = ryasm::variable(RY_T_FLOAT);
+    VALCELL* v = ryasm::variable(RY_T_FLOAT);
+    VALCELL* d = ryasm::variable(RY_T_FLOAT);
+    CHECK_EQ(declare({c, F("2.5"), RY_MARKER_PTR, U("3"), v, d, F("-1")}, RY_T_FLOAT), 0);
+    CHECK(declared(c, RY_T_FLOAT) && declared(d, RY_T_FLOAT));
+    CHECK(c->value.f == 2.5 && d->value.f == -1.0);
+    CHECK((v->flags & RY_CELL_ARRAY) && v->value.a && ry_array_length(v->value.a) == 3);
+
+    // an initial value with nothing to take it: error 14, what came before declared
+    VALCELL* e = ryasm::variable(RY_T_UINT);
+    CHECK_EQ(declare({e, U("4"), nullptr, U("6")}, RY_T_UINT), 14);
+    CHECK(declared(e, RY_T_UINT));
+    CHECK_EQ(e->value.u, 4u);
+    CHECK_EQ(declare({B(true)}, RY_T_BOOL), 14);
+    VALCELL* w = ryasm::variable(RY_T_INT);
+    CHECK_EQ(declare({RY_MARKER_PTR, U("2"), w, I("1")}, RY_T_INT), 14);
+    CHECK_EQ(declare({RY_MARKER_PTR, U("0"), ryasm::variable(RY_T_INT)}, RY_T_INT), 39);
+
+    VALCELL* s = ryasm::variable(RY_T_STR);
+    VALCELL* t = ryasm::variable(RY_T_STR);
+    CHECK_EQ(declare({s, S("hi"), t}, RY_T_STR), 0);
+    CHECK_STR(text(s), "hi");
+    CHECK_STR(text(t), "");
+}
+
 std::vector<std::string> texts_of(VALCELL* a)
 {
     std::vector<std::string> out;
@@ -301,6 +349,7 @@ int main()
     test_comparisons();
     test_logic();
     test_assign_and_arrays();
+    test_declarations();
     test_sort();
     test_clock_and_style();
     return check::summary();
