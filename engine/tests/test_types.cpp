@@ -328,6 +328,9 @@ int main()
     test_text();
     test_tables();
     test_literal_file();
+    // the tables were freed and built again: conversions are looked up anew
+    test_conversions();
+    test_float_to_integer();
     ry_free_environment(1);
     return check::summary();
 }
