@@ -1,29 +1,11 @@
 // Segment _dynflowcntrl: blocks, loops, calls with parameters, handlers.
-#include "ry/ops.h"
+#include "ry/loop.h"
 
 namespace {
 
 VALCELL* result_of(void* reference)
 {
     return static_cast<VALCELL*>(reference);
-}
-
-// After a loop body: true when the loop ends.
-bool loop_ends()
-{
-    if (!(ry_state.break_flag | ry_state.continue_flag))  // the usual case: one test
-        return false;
-    if (ry_state.break_flag < 0)
-        return true;
-    if (ry_state.break_flag > 0) {
-        --ry_state.break_flag;
-        return true;
-    }
-    if (ry_state.continue_flag > 0) {
-        --ry_state.continue_flag;
-        return ry_state.continue_flag > 0;
-    }
-    return false;
 }
 
 // --- parameter stack ---
@@ -82,63 +64,15 @@ int op_if(void*, void** p, uint32_t count)
     return 1;
 }
 
-int add_step(VALCELL* counter, VALCELL* step)
-{
-    TYPDESC* t = counter->type;
-    if (t == ry_type(RY_T_FLOAT))
-        counter->value.f += step->value.f;
-    else if (t == ry_type(RY_T_INT) || t == ry_type(RY_T_UINT))
-        counter->value.u += step->value.u;
-    else
-        return ry_fail(32);
-    return 1;
-}
-
 int op_loop(void*, void** p, uint32_t count)
 {
-    REQUIRE(1);
-    int n = ry_param_count(count);
-    VALCELL* body = ry_param(p, 0);
-    bool counted = n > 1 && p[1];
-    uint32_t remaining = counted ? ry_param(p, 1)->value.u : 0;
-    VALCELL* counter = n > 2 ? ry_param(p, 2) : nullptr;
-    VALCELL* start = n > 3 ? ry_param(p, 3) : nullptr;
-    VALCELL* step = n > 4 ? ry_param(p, 4) : nullptr;
-    if (counter) {
-        TYPDESC* t = counter->type;
-        if (t != ry_type(RY_T_FLOAT) && t != ry_type(RY_T_INT) && t != ry_type(RY_T_UINT))
-            return ry_fail(32);
-        if (start) {
-            if (!ry_assign_value(start, counter))
-                return 0;
-        } else {
-            counter->value.f = 0.0;
-        }
-    }
-    for (;;) {
-        if (counted) {
-            if (remaining == 0)
-                break;
-            --remaining;
-        }
-        ry_exec_block(body);
-        if (counter && (!step || step->type == counter->type)) {
-            // a step of 1, or one of the counter's own type, without copying
-            // the counter cell: a wide read of the 4 bytes just written
-            // stalls on every iteration
-            if (counter->type == ry_type(RY_T_FLOAT))
-                counter->value.f += step ? step->value.f : 1.0;
-            else
-                counter->value.u += step ? step->value.u : 1;
-        } else if (counter) {
-            VALCELL increment = *counter;
-            if (!ry_assign_value(step, &increment))
-                return 0;
-            if (!add_step(counter, &increment))
-                return 0;
-        }
-        if (loop_ends())
-            break;
+    RyLoop loop;
+    if (!loop.start(p, count))
+        return 0;
+    while (loop.another_pass()) {
+        ry_exec_block(loop.body);
+        if (int next = loop.after_pass(); next <= 0)
+            return next + 1;
     }
     return 1;
 }
@@ -155,7 +89,7 @@ int op_for(void*, void** p, uint32_t)
     bool ascending = from->value.i <= to->value.i;
     for (;;) {
         ry_exec_block(body);
-        if (loop_ends())
+        if (ry_loop_ends())
             break;
         i->value.u += step->value.u;
         if (ascending) {

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <type_traits>
 
+#include "intmath.h"
 #include "opvalues.h"
 
 namespace {
@@ -27,22 +28,6 @@ inline Kind kind_of(const VALCELL* c)
 inline double single(double x)
 {
     return static_cast<double>(static_cast<float>(x));
-}
-
-// Signed division and remainder; -2147483648 / -1 wraps to -2147483648 with
-// remainder 0 instead of trapping.
-inline uint32_t int_div(uint32_t a, uint32_t b)
-{
-    if (int32_t(b) == -1)
-        return 0u - a;
-    return uint32_t(int32_t(a) / int32_t(b));
-}
-
-inline uint32_t int_rem(uint32_t a, uint32_t b)
-{
-    if (int32_t(b) == -1)
-        return 0;
-    return uint32_t(int32_t(a) % int32_t(b));
 }
 
 inline bool is_zero(const VALCELL* c, Kind k)

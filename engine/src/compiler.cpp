@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "compiler.h"
+#include "plan.h"
 #include "ry/text.h"
 
 namespace {
@@ -817,6 +818,7 @@ void ry_compile_fail(int code)
 
 int ry_compile(char* text)
 {
+    ry_forget_plans();
     ry_state.compiled_operations = 0;
     ry_state.error_location = text;
     depth = 0;

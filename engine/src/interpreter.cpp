@@ -2,7 +2,10 @@
 #include <cstring>
 #include <pthread.h>
 
+#include "plan.h"
+#include "quicksteps.h"
 #include "ry/engine.h"
+#include "ry/loop.h"
 
 namespace {
 
@@ -64,16 +67,6 @@ void set_stack_guard()
     uintptr_t here = stack_position();
     if (here < ry_state.stack_limit) [[unlikely]]
         stack_exhausted(here);
-}
-
-inline OPERHEADER* next_record(OPERHEADER* r)
-{
-    return reinterpret_cast<OPERHEADER*>(reinterpret_cast<RyWord*>(r) + 4 + (r->count & RY_COUNT_MASK));
-}
-
-inline bool is_end(const OPERHEADER* r)
-{
-    return reinterpret_cast<RyWord>(r->location) == RY_MARKER;
 }
 
 [[gnu::noinline]] void run_interrupts()
@@ -259,6 +252,33 @@ struct HeldRange {
     return 1;
 }
 
+// The same for a block with a single temporary (and, deleting, no named
+// variable): most blocks with a temporary have one.
+[[gnu::always_inline]] inline int create_one(void* reference)
+{
+    auto* cell = static_cast<VALCELL*>(reference);
+    if (ry_state.trace_verbose) [[unlikely]]
+        return create_traced(cell, cell + 1);
+    if (!(cell->flags & RY_CELL_FREE))
+        return 1;
+    if (!HeldRange().holds(cell->type)) [[unlikely]]
+        return create_from(cell, cell + 1);
+    cell->value.f = 0;
+    cell->flags &= uint8_t(~(RY_CELL_FREE | RY_CELL_ARRAY));
+    return 1;
+}
+
+[[gnu::always_inline]] inline int delete_one(void* reference, void** parameters)
+{
+    auto* cell = static_cast<VALCELL*>(reference);
+    if (ry_state.trace_verbose) [[unlikely]]
+        return delete_from<true>(cell, cell + 1, parameters, 0);
+    if (!HeldRange().holds(cell->type) || (cell->flags & RY_CELL_ARRAY)) [[unlikely]]
+        return delete_from<false>(cell, cell + 1, parameters, 0);
+    cell->flags |= RY_CELL_FREE;
+    return 1;
+}
+
 // A block's head word as it is entered, or null for a block variable whose
 // declaration has not run yet (it holds no code); inlined so that the stack
 // guard sees the executor's own frame.
@@ -287,15 +307,6 @@ struct HeldRange {
     return true;
 }
 
-[[gnu::always_inline]] inline void run_record(OPERHEADER* record, uint64_t& counted)
-{
-    if (RyOperation function = record->function) {
-        ++counted;
-        if (!function(record->reference, ry_record_parameters(record), uint32_t(record->count))) [[unlikely]]
-            operation_failed(record);
-    }
-}
-
 // The debugger's hook before an operation (never before the internal
 // conversion and temporaries records); a stop asked for meanwhile is
 // processed before the operation runs.
@@ -309,60 +320,234 @@ struct HeldRange {
         process_stop();
 }
 
-// The executor of ordinary runs: nothing but what every operation needs (and
-// in the debugger build a test for an attached hook). The compiler opens a
-// block with the record creating its temporaries and closes it with the
-// finaliser deleting them: those two are called directly, and are never
-// hooked. Operations never rewrite the words of their own record, so each
-// record's successor is known before the call.
+// The executor of ordinary runs, walking the block's plan: the operations
+// it knows are done in place for their usual case, every other one is
+// called. After a called operation it looks for a break, a continue or a
+// stop; the operations done in place set none of them, and the block's end
+// looks once more. The records that create and delete the block's
+// temporaries are never hooked (hook_operation passes them over).
+// The executor this run's blocks go through, when it is this one.
+template <bool Hooked>
+bool is_own_executor()
+{
+    return ry_state.block_executor == (Hooked ? ry_run_block : ry_run_block_plain);
+}
+
+// Loops whose bodies run in line, in the frame of the block holding the
+// loop, innermost last; a run_plan call owns the ones above the depth it
+// started at. A run that ends by an error leaves its entries behind: the
+// next run starts from none.
+struct InlineLoop {
+    RyLoop loop;
+    const RyStep* loop_step;  // the loop's own step, in the enclosing block
+    uintptr_t* outer_head;    // the enclosing block
+    uintptr_t* body_head;     // the body's code and plan as last entered
+    const RyStep* body_steps;
+};
+constexpr uint32_t INLINE_LOOPS = 64;
+InlineLoop inline_loops[INLINE_LOOPS];
+uint32_t inline_depth = 0;
+
+template <bool Hooked>
+void run_plan(uintptr_t* head, const RyStep* step);
+
 template <bool Hooked>
 void execute_fast(VALCELL* block)
 {
     uintptr_t* head = entered_code(block);
     if (!head)
         return;
+    run_plan<Hooked>(head, ry_block_plan(head));
+}
+
+// Runs the steps of a block (threaded: every step ends in its own jump to
+// the next one, so each jump is predicted from the step it follows).
+template <bool Hooked>
+void run_plan(uintptr_t* head, const RyStep* step)
+{
+    static const void* const targets[] = {
+        &&op_call, &&op_nothing, &&op_create, &&op_create_one, &&op_delete, &&op_delete_one,
+        &&op_convert, &&op_element, &&op_add, &&op_sub, &&op_mul, &&op_rem, &&op_add_to, &&op_sub_from,
+        &&op_inc, &&op_dec, &&op_less, &&op_less_equal, &&op_greater, &&op_greater_equal, &&op_equal,
+        &&op_unequal, &&op_not, &&op_assign, &&op_if, &&op_loop, &&op_end, &&op_return};
+    static_assert(sizeof(targets) / sizeof(targets[0]) == RY_STEP_RETURN + 1);
     OperationCount counted;
-    auto* record = reinterpret_cast<OPERHEADER*>(head + 1);
-    if (is_end(record))
-        return;
-    OPERHEADER* next = next_record(record);
-    if (record->function == ry_init_temporaries) {
-        between_operations();
+    const uint32_t base = inline_depth;
+    OPERHEADER* record = step->record;
+    goto *targets[step->kind];
+
+    // before every operation: interrupts, and the debugger's hook
+#define RY_STEP(label)                                                                                   \
+    label:                                                                                               \
+    between_operations();                                                                                \
+    if constexpr (Hooked) {                                                                              \
+        if (ry_state.operation_hook) [[unlikely]]                                                        \
+            hook_operation(record);                                                                      \
+    }
+#define RY_NEXT()                                                                                        \
+    do {                                                                                                 \
+        record = (++step)->record;                                                                       \
+        goto *targets[step->kind];                                                                       \
+    } while (0)
+// after an operation that may break, continue or run code that stops
+#define RY_CHECKED_NEXT()                                                                                \
+    do {                                                                                                 \
+        if (!block_goes_on(head)) [[unlikely]]                                                           \
+            goto left_block;                                                                             \
+        RY_NEXT();                                                                                       \
+    } while (0)
+// an operation done in place, else called
+#define RY_QUICK(label, done)                                                                            \
+    RY_STEP(label)                                                                                       \
+    if (!(done)) [[unlikely]]                                                                            \
+        goto op_call_now;                                                                                \
+    ++counted.n;                                                                                         \
+    RY_NEXT();
+
+    RY_STEP(op_create)
+    ++counted.n;
+    if (!create_temporaries(record->reference, uint32_t(record->count))) [[unlikely]]
+        operation_failed(record);
+    RY_CHECKED_NEXT();
+    RY_STEP(op_create_one)
+    ++counted.n;
+    if (!create_one(record->reference)) [[unlikely]]
+        operation_failed(record);
+    RY_CHECKED_NEXT();
+    RY_STEP(op_delete)
+    ++counted.n;
+    if (!delete_temporaries(record->reference, ry_record_parameters(record), uint32_t(record->count))) [[unlikely]]
+        operation_failed(record);
+    RY_NEXT();
+    RY_STEP(op_delete_one)
+    ++counted.n;
+    if (!delete_one(record->reference, ry_record_parameters(record))) [[unlikely]]
+        operation_failed(record);
+    RY_NEXT();
+    RY_STEP(op_nothing)
+    RY_CHECKED_NEXT();
+    RY_STEP(op_convert)
+    ++counted.n;
+    if (!quick::conversion(record)) [[unlikely]]
+        operation_failed(record);
+    RY_NEXT();
+    RY_STEP(op_element)
+    ++counted.n;
+    if (!quick::array_element(record->reference, ry_record_parameters(record))) [[unlikely]]
+        operation_failed(record);
+    RY_NEXT();
+    RY_QUICK(op_add, quick::arithmetic<RY_STEP_ADD>(record))
+    RY_QUICK(op_sub, quick::arithmetic<RY_STEP_SUB>(record))
+    RY_QUICK(op_mul, quick::arithmetic<RY_STEP_MUL>(record))
+    RY_QUICK(op_rem, quick::arithmetic<RY_STEP_REM>(record))
+    RY_QUICK(op_add_to, quick::update<RY_STEP_ADD_TO>(record))
+    RY_QUICK(op_sub_from, quick::update<RY_STEP_SUB_FROM>(record))
+    RY_QUICK(op_inc, quick::update<RY_STEP_INC>(record))
+    RY_QUICK(op_dec, quick::update<RY_STEP_DEC>(record))
+    RY_QUICK(op_less, quick::comparison<RY_STEP_LESS>(record))
+    RY_QUICK(op_less_equal, quick::comparison<RY_STEP_LESS_EQUAL>(record))
+    RY_QUICK(op_greater, quick::comparison<RY_STEP_GREATER>(record))
+    RY_QUICK(op_greater_equal, quick::comparison<RY_STEP_GREATER_EQUAL>(record))
+    RY_QUICK(op_equal, quick::comparison<RY_STEP_EQUAL>(record))
+    RY_QUICK(op_unequal, quick::comparison<RY_STEP_UNEQUAL>(record))
+    RY_QUICK(op_not, quick::negation(record))
+    RY_QUICK(op_assign, quick::assignment(record))
+    RY_STEP(op_if)
+    {
+        // the condition and the first block given: the chosen block runs
+        // directly; anything else is the operation's to report
+        void** p = ry_record_parameters(record);
+        if (!p[0] || !p[1]) [[unlikely]]
+            goto op_call_now;
         ++counted.n;
-        if (!create_temporaries(record->reference, uint32_t(record->count))) [[unlikely]]
+        auto* chosen = static_cast<VALCELL*>(
+            static_cast<VALCELL*>(p[0])->value.u ? p[1] : (record->count & RY_COUNT_MASK) > 2 ? p[2] : nullptr);
+        if (chosen)
+            ry_state.block_executor(chosen);
+    }
+    RY_CHECKED_NEXT();
+    RY_STEP(op_loop)
+    if (inline_depth == INLINE_LOOPS || !is_own_executor<Hooked>()) [[unlikely]]
+        goto op_call_now;
+    ++counted.n;
+    {
+        InlineLoop& l = inline_loops[inline_depth];
+        if (!l.loop.start(ry_record_parameters(record), uint32_t(record->count))) [[unlikely]]
             operation_failed(record);
-        if (!block_goes_on(head))
-            return;
-        record = next;
-        if (is_end(record))
-            return;
-        next = next_record(record);
+        l.loop_step = step;
+        l.outer_head = head;
+        l.body_head = nullptr;
+        ++inline_depth;
     }
-    while (!is_end(next)) {
-        between_operations();
-        if constexpr (Hooked) {
-            if (ry_state.operation_hook) [[unlikely]]
-                hook_operation(record);
+next_pass:
+    {
+        InlineLoop& l = inline_loops[inline_depth - 1];
+        if (!l.loop.another_pass())
+            goto loop_done;
+        // the body entered as a block is on every pass: its cell may come to
+        // hold other code, and then the stack and its type are looked at again
+        uintptr_t* code = l.loop.body->value.code;
+        if (code != l.body_head || !code) [[unlikely]] {
+            code = entered_code(l.loop.body);
+            if (!code)
+                goto pass_done;
+            l.body_head = code;
+            l.body_steps = ry_block_plan(code);
+        } else if (l.loop.body->type != ry_type(RY_T_BLOCK)) [[unlikely]] {
+            not_a_block();
         }
-        run_record(record, counted.n);
-        if (!block_goes_on(head))
-            return;
-        record = next;
-        next = next_record(record);
+        head = code;
+        step = l.body_steps;
+        record = step->record;
+        goto *targets[step->kind];
     }
-    between_operations();
-    if (record->function == ry_delete_temporaries) {
-        ++counted.n;
-        if (!delete_temporaries(record->reference, ry_record_parameters(record), uint32_t(record->count))) [[unlikely]]
+pass_done:
+    {
+        InlineLoop& l = inline_loops[inline_depth - 1];
+        int next = l.loop.after_pass();
+        if (next > 0)
+            goto next_pass;
+        head = l.outer_head;
+        step = l.loop_step;
+        record = step->record;
+        --inline_depth;
+        if (next == 0) [[unlikely]]
             operation_failed(record);
-    } else {
-        if constexpr (Hooked) {
-            if (ry_state.operation_hook) [[unlikely]]
-                hook_operation(record);
-        }
-        run_record(record, counted.n);
     }
-    block_goes_on(head);
+    RY_CHECKED_NEXT();
+loop_done:
+    {
+        InlineLoop& l = inline_loops[inline_depth - 1];
+        head = l.outer_head;
+        step = l.loop_step;
+        record = step->record;
+        --inline_depth;
+    }
+    RY_CHECKED_NEXT();
+    RY_STEP(op_call)
+op_call_now:
+    ++counted.n;
+    if (!record->function(record->reference, ry_record_parameters(record), uint32_t(record->count))) [[unlikely]]
+        operation_failed(record);
+    RY_CHECKED_NEXT();
+op_end:
+    if (!block_goes_on(head) || inline_depth > base)
+        goto left_block;
+    return;
+op_return:
+    if (inline_depth > base)
+        goto pass_done;
+    return;
+// a block left early (after a break or a continue, its finaliser has run):
+// a loop body run in line goes back to its loop
+left_block:
+    if (inline_depth > base)
+        goto pass_done;
+    return;
+#undef RY_QUICK
+#undef RY_CHECKED_NEXT
+#undef RY_NEXT
+#undef RY_STEP
 }
 
 #ifndef RY_DEBUGGER_BUILD
@@ -377,7 +562,7 @@ void execute_traced(VALCELL* block)
     auto* record = reinterpret_cast<OPERHEADER*>(head + 1);
     const bool tracing = ry_state.trace_on;
     bool first = true;
-    while (!is_end(record)) {
+    while (!ry_is_end_record(record)) {
         between_operations();
         RyOperation function = record->function;
         void** parameters = ry_record_parameters(record);
@@ -397,7 +582,7 @@ void execute_traced(VALCELL* block)
             ry_state.trace_hook(index, 0, record->location, record, first, static_cast<VALCELL*>(record->reference),
                                 parameters, count);
         first = false;
-        record = next_record(record);
+        record = ry_next_record(record);
         if (!block_goes_on(head))
             return;
     }
@@ -488,6 +673,8 @@ int ry_run(int trace)
     ry_state.onerror_handler = nullptr;
     ry_state.handled_error = 0;
     set_stack_guard();
+    ry_forget_plans();
+    inline_depth = 0;
     ARRAY& stack = ry_state.value_slots;
     if (!stack.begin)
         return 0;
@@ -518,18 +705,7 @@ int ry_convert(void* reference, void** parameters, uint32_t)
 
 int ry_array_element(void* reference, void** parameters, uint32_t)
 {
-    auto* array = static_cast<VALCELL*>(parameters[0]);
-    auto* index = static_cast<VALCELL*>(parameters[1]);
-    // an array that is not free, in one test of its flags
-    if ((array->flags & (RY_CELL_ARRAY | RY_CELL_FREE)) != RY_CELL_ARRAY || !array->value.a)
-        return ry_state.error_code = 60, 0;
-    uint32_t i = index->value.u;
-    // i < length, without dividing by the element size on every access
-    const ARRAY* a = array->value.a;
-    if ((uint64_t(i) + 1) * sizeof(VALCELL) > uint64_t(a->end - a->begin) || i > RY_MAX_ARRAY)
-        return ry_state.error_code = 45, 0;
-    *static_cast<void**>(reference) = array->value.a->begin + size_t(i) * sizeof(VALCELL);
-    return 1;
+    return quick::array_element(reference, parameters);
 }
 
 int ry_init_temporaries(void* reference, void**, uint32_t count)

@@ -9,6 +9,7 @@
 #include "progfile.h"
 #include "progfile_io.h"
 #include "lines.h"
+#include "plan.h"
 #include "ry/engine.h"
 #include "ry/text.h"
 
@@ -504,6 +505,7 @@ void read_texts(const std::string& path)
 
 int ry_read_program_file(char* path, char* source)
 {
+    ry_forget_plans();
     ry_state.error_code = 0;
     errno = 0;
     FILE* f = std::fopen(path, "rb");

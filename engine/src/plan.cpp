@@ -1,0 +1,136 @@
+// Block plans: made once per block and run, kept until the next run or the
+// next compiled or loaded program.
+#include "plan.h"
+
+#include <cstring>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "ry/engine.h"
+#include "ry/segments.h"
+
+namespace {
+
+struct KnownOperation {
+    RyOperation function;
+    RyStepKind kind;
+    uint32_t parameters;  // the count the step handles; another count is called
+};
+
+// The built-in operations the executor does in place, found by name in
+// their own segments (a library may register the same names: its functions
+// are never taken for these).
+std::vector<KnownOperation> known_operations()
+{
+    struct Name {
+        int segment;
+        const char* name;
+        RyStepKind kind;
+        uint32_t parameters;
+    };
+    static const Name names[] = {
+        {3, "+", RY_STEP_ADD, 2},          {3, "-", RY_STEP_SUB, 2},
+        {3, "*", RY_STEP_MUL, 2},          {3, "%", RY_STEP_REM, 2},
+        {3, "+=", RY_STEP_ADD_TO, 2},      {3, "-=", RY_STEP_SUB_FROM, 2},
+        {3, "++", RY_STEP_INC, 1},         {3, "--", RY_STEP_DEC, 1},
+        {1, "<", RY_STEP_LESS, 2},         {1, "<=", RY_STEP_LESS_EQUAL, 2},
+        {1, ">", RY_STEP_GREATER, 2},      {1, ">=", RY_STEP_GREATER_EQUAL, 2},
+        {1, "==", RY_STEP_EQUAL, 2},       {1, "!=", RY_STEP_UNEQUAL, 2},
+        {1, "!", RY_STEP_NOT, 1},          {2, "=", RY_STEP_ASSIGN, 2},
+        {5, "if", RY_STEP_IF, 0},          {5, "loop", RY_STEP_LOOP, 0},
+    };
+    static_assert(RY_BUILTIN_SEGMENTS == 7);
+    std::vector<KnownOperation> known;
+    for (const Name& n : names) {
+        FUNCSEG segment{};
+        ry_builtin_segment_getters[n.segment](&segment);
+        for (uint32_t i = 0; i < segment.count; ++i)
+            if (std::strcmp(segment.entries[i].name, n.name) == 0) {
+                known.push_back({segment.entries[i].function, n.kind, n.parameters});
+                break;
+            }
+    }
+    known.push_back({ry_convert, RY_STEP_CONVERT, 2});
+    known.push_back({ry_array_element, RY_STEP_ELEMENT, 2});
+    return known;
+}
+
+RyStepKind kind_of(const OPERHEADER* record)
+{
+    static const std::vector<KnownOperation> known = known_operations();
+    RyOperation function = record->function;
+    if (!function)
+        return RY_STEP_NOTHING;
+    uint32_t n = uint32_t(record->count) & RY_COUNT_MASK;
+    for (const KnownOperation& k : known)
+        if (k.function == function) {
+            if (k.kind == RY_STEP_IF)
+                return n == 2 || n == 3 ? RY_STEP_IF : RY_STEP_CALL;
+            if (k.kind == RY_STEP_LOOP)
+                return n >= 1 ? RY_STEP_LOOP : RY_STEP_CALL;
+            return n == k.parameters ? k.kind : RY_STEP_CALL;
+        }
+    return RY_STEP_CALL;
+}
+
+// The temporaries a block's first or last record creates or deletes.
+uint32_t temporaries(const OPERHEADER* record)
+{
+    return uint32_t(record->count) >> 16;
+}
+
+std::vector<RyStep> make_plan(uintptr_t* head)
+{
+    std::vector<RyStep> steps;
+    auto* record = reinterpret_cast<OPERHEADER*>(head + 1);
+    if (ry_is_end_record(record)) {
+        steps.push_back({record, RY_STEP_RETURN});
+        return steps;
+    }
+    if (record->function == ry_init_temporaries) {
+        steps.push_back({record, temporaries(record) == 1 ? RY_STEP_CREATE_ONE : RY_STEP_CREATE});
+        record = ry_next_record(record);
+        if (ry_is_end_record(record)) {
+            steps.push_back({record, RY_STEP_RETURN});
+            return steps;
+        }
+    }
+    for (;;) {
+        OPERHEADER* next = ry_next_record(record);
+        if (ry_is_end_record(next) && record->function == ry_delete_temporaries)
+            steps.push_back({record, temporaries(record) == 1 && !(record->count & RY_COUNT_MASK)
+                                         ? RY_STEP_DELETE_ONE
+                                         : RY_STEP_DELETE});
+        else
+            steps.push_back({record, kind_of(record)});
+        if (ry_is_end_record(next)) {
+            steps.push_back({next, RY_STEP_END});
+            return steps;
+        }
+        record = next;
+    }
+}
+
+std::unordered_map<uintptr_t*, std::vector<RyStep>> plans_by_head;
+
+} // namespace
+
+RyPlanSlot ry_recent_plans[RY_PLAN_SLOTS];
+
+const RyStep* ry_make_block_plan(uintptr_t* head, RyPlanSlot& slot)
+{
+    auto found = plans_by_head.find(head);
+    if (found == plans_by_head.end())
+        found = plans_by_head.emplace(head, make_plan(head)).first;
+    slot.head = head;
+    slot.steps = found->second.data();
+    return slot.steps;
+}
+
+void ry_forget_plans()
+{
+    plans_by_head.clear();
+    for (RyPlanSlot& slot : ry_recent_plans)
+        slot = {};
+}

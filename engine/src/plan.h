@@ -1,0 +1,83 @@
+// Block plans: each block's records walked once per run into a step list
+// that tells the executor, per record, whether it can do the operation in
+// place (numbers held in their cells) or must call it. The records are never
+// changed; a plan holds record addresses only and reads every parameter
+// when its step runs.
+#pragma once
+
+#include <cstdint>
+
+#include "ry/engine.h"
+
+enum RyStepKind : uint8_t {
+    RY_STEP_CALL,        // any operation: called through the record
+    RY_STEP_NOTHING,     // a record without an operation
+    RY_STEP_CREATE,      // the block's first record creating its temporaries
+    RY_STEP_CREATE_ONE,  // the same for a single temporary
+    RY_STEP_DELETE,      // the block's last record deleting them
+    RY_STEP_DELETE_ONE,  // the same for a single temporary and no named variable
+    RY_STEP_CONVERT,     // a type conversion
+    RY_STEP_ELEMENT,     // an array element
+    RY_STEP_ADD,         // x + y
+    RY_STEP_SUB,         // x - y
+    RY_STEP_MUL,         // x * y
+    RY_STEP_REM,         // x % y
+    RY_STEP_ADD_TO,      // v += x
+    RY_STEP_SUB_FROM,    // v -= x
+    RY_STEP_INC,         // v ++
+    RY_STEP_DEC,         // v --
+    RY_STEP_LESS,        // comparisons
+    RY_STEP_LESS_EQUAL,
+    RY_STEP_GREATER,
+    RY_STEP_GREATER_EQUAL,
+    RY_STEP_EQUAL,
+    RY_STEP_UNEQUAL,
+    RY_STEP_NOT,         // ! x
+    RY_STEP_ASSIGN,      // v = x
+    RY_STEP_IF,          // if c {..} {..}
+    RY_STEP_LOOP,        // loop {..} n counter start step
+    RY_STEP_END,         // after the last record: the block's closing check
+    RY_STEP_RETURN,      // leave without a check (an empty block, or one that only creates)
+};
+
+inline bool ry_is_end_record(const OPERHEADER* r)
+{
+    return reinterpret_cast<RyWord>(r->location) == RY_MARKER;
+}
+
+inline OPERHEADER* ry_next_record(OPERHEADER* r)
+{
+    return reinterpret_cast<OPERHEADER*>(reinterpret_cast<RyWord*>(r) + 4 + (r->count & RY_COUNT_MASK));
+}
+
+struct RyStep {
+    OPERHEADER* record;
+    RyStepKind kind;
+};
+
+// Recently entered blocks by head word, direct-mapped: a block entered again
+// finds its plan with one comparison.
+struct RyPlanSlot {
+    uintptr_t* head;
+    const RyStep* steps;
+};
+constexpr size_t RY_PLAN_SLOTS = 1024;
+extern RyPlanSlot ry_recent_plans[RY_PLAN_SLOTS];
+
+// Finds or makes the plan of a block missing from its slot, and puts it there.
+const RyStep* ry_make_block_plan(uintptr_t* head, RyPlanSlot& slot);
+
+// The steps of the block whose head word is given, made on first use in this
+// run; the last step is RY_STEP_END or RY_STEP_RETURN.
+inline const RyStep* ry_block_plan(uintptr_t* head)
+{
+    auto h = reinterpret_cast<uintptr_t>(head) >> 3;
+    RyPlanSlot& slot = ry_recent_plans[(h ^ (h >> 10)) & (RY_PLAN_SLOTS - 1)];
+    if (slot.head == head) [[likely]]
+        return slot.steps;
+    return ry_make_block_plan(head, slot);
+}
+
+// Drops every plan: called when a run starts and when code is compiled or
+// loaded, since a new program may reuse the addresses of the old one.
+void ry_forget_plans();

@@ -1,0 +1,162 @@
+// Operations the executor does in place for their usual case: numbers held
+// in cells of the types the operation works on, the result where the
+// operation would put it. Each answers false for anything else, and the
+// executor then calls the operation, which does the rest (and the errors).
+#pragma once
+
+#include "../ops/intmath.h"
+#include "ry/engine.h"
+#include "plan.h"
+
+namespace quick {
+
+inline VALCELL* cell(void* p)
+{
+    return static_cast<VALCELL*>(p);
+}
+
+// int or uint (consecutive in the type table: one comparison).
+inline bool is_integer(const TYPDESC* t)
+{
+    return uintptr_t(reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(ry_type(RY_T_INT))) <=
+           sizeof(TYPDESC);
+}
+
+// x op y into a result of x's type, as the arithmetic chain of two does.
+template <RyStepKind Kind>
+inline bool arithmetic(OPERHEADER* record)
+{
+    void** p = ry_record_parameters(record);
+    VALCELL* x = cell(p[0]);
+    VALCELL* y = cell(p[1]);
+    VALCELL* r = cell(record->reference);
+    if (!x || !y || !r || !is_integer(x->type) || r->type != x->type)
+        return false;
+    uint32_t a = x->value.u, b = y->value.u;
+    if constexpr (Kind == RY_STEP_ADD)
+        r->value.u = a + b;
+    else if constexpr (Kind == RY_STEP_SUB)
+        r->value.u = a - b;
+    else if constexpr (Kind == RY_STEP_MUL)
+        r->value.u = a * b;
+    else {
+        if (b == 0)
+            return false;
+        r->value.u = x->type == ry_type(RY_T_INT) ? int_rem(a, b) : a % b;
+    }
+    return true;
+}
+
+// v += x, v -= x, v ++, v -- with no result asked for.
+template <RyStepKind Kind>
+inline bool update(OPERHEADER* record)
+{
+    void** p = ry_record_parameters(record);
+    VALCELL* v = cell(p[0]);
+    if (record->reference || !v || !is_integer(v->type))
+        return false;
+    if constexpr (Kind == RY_STEP_INC)
+        v->value.u += 1;
+    else if constexpr (Kind == RY_STEP_DEC)
+        v->value.u -= 1;
+    else {
+        VALCELL* x = cell(p[1]);
+        if (!x)
+            return false;
+        if constexpr (Kind == RY_STEP_ADD_TO)
+            v->value.u += x->value.u;
+        else
+            v->value.u -= x->value.u;
+    }
+    return true;
+}
+
+// The comparisons of two int or two uint values.
+template <RyStepKind Kind>
+inline bool comparison(OPERHEADER* record)
+{
+    void** p = ry_record_parameters(record);
+    VALCELL* a = cell(p[0]);
+    VALCELL* b = cell(p[1]);
+    if (!a || !b || a->type != b->type)
+        return false;
+    bool holds;
+    if (a->type == ry_type(RY_T_INT)) {
+        int32_t x = a->value.i, y = b->value.i;
+        holds = Kind == RY_STEP_LESS            ? x < y
+                : Kind == RY_STEP_LESS_EQUAL    ? x <= y
+                : Kind == RY_STEP_GREATER       ? x > y
+                : Kind == RY_STEP_GREATER_EQUAL ? x >= y
+                : Kind == RY_STEP_EQUAL         ? x == y
+                                                : x != y;
+    } else if (a->type == ry_type(RY_T_UINT)) {
+        uint32_t x = a->value.u, y = b->value.u;
+        holds = Kind == RY_STEP_LESS            ? x < y
+                : Kind == RY_STEP_LESS_EQUAL    ? x <= y
+                : Kind == RY_STEP_GREATER       ? x > y
+                : Kind == RY_STEP_GREATER_EQUAL ? x >= y
+                : Kind == RY_STEP_EQUAL         ? x == y
+                                                : x != y;
+    } else {
+        return false;
+    }
+    if (VALCELL* r = cell(record->reference))
+        r->value.u = holds;
+    return true;
+}
+
+inline bool negation(OPERHEADER* record)
+{
+    VALCELL* x = cell(ry_record_parameters(record)[0]);
+    if (!x)
+        return false;
+    if (VALCELL* r = cell(record->reference))
+        r->value.u = x->value.u == 0;
+    ry_state.error_code = 0;
+    return true;
+}
+
+// v = x of one held type, no result asked for.
+inline bool assignment(OPERHEADER* record)
+{
+    void** p = ry_record_parameters(record);
+    VALCELL* v = cell(p[0]);
+    VALCELL* x = cell(p[1]);
+    if (record->reference || !v || !x || v->type != x->type)
+        return false;
+    if (v->type == ry_type(RY_T_FLOAT)) {
+        v->value.f = x->value.f;
+        return true;
+    }
+    if (!ry_is_held_builtin(v->type))
+        return false;
+    v->value.u = x->value.u;
+    return true;
+}
+
+// The address of an element into the reference slot; 0 with the error code
+// set when the array is not created or the index is past its end.
+inline int array_element(void* reference, void** parameters)
+{
+    auto* array = cell(parameters[0]);
+    auto* index = cell(parameters[1]);
+    // an array that is not free, in one test of its flags
+    if ((array->flags & (RY_CELL_ARRAY | RY_CELL_FREE)) != RY_CELL_ARRAY || !array->value.a)
+        return ry_state.error_code = 60, 0;
+    uint32_t i = index->value.u;
+    // i < length, without dividing by the element size on every access
+    const ARRAY* a = array->value.a;
+    if ((uint64_t(i) + 1) * sizeof(VALCELL) > uint64_t(a->end - a->begin) || i > RY_MAX_ARRAY)
+        return ry_state.error_code = 45, 0;
+    *static_cast<void**>(reference) = a->begin + size_t(i) * sizeof(VALCELL);
+    return 1;
+}
+
+inline int conversion(OPERHEADER* record)
+{
+    void** p = ry_record_parameters(record);
+    auto convert = reinterpret_cast<RyConverter>(p[0]);
+    return convert(cell(p[1]), cell(record->reference));
+}
+
+} // namespace quick
