@@ -199,11 +199,7 @@ template <bool Verbose>
 // The type records of the built-ins held in the cell (bool, int, uint,
 // float), consecutive in the type table: one unsigned comparison tells them.
 struct HeldRange {
-    uintptr_t first = reinterpret_cast<uintptr_t>(ry_type(RY_T_BOOL));
-    bool holds(const TYPDESC* type) const
-    {
-        return reinterpret_cast<uintptr_t>(type) - first <= (RY_T_FLOAT - RY_T_BOOL) * sizeof(TYPDESC);
-    }
+    bool holds(const TYPDESC* type) const { return quick::is_held(type); }
 };
 
 // Both run once per block entry: the loops handle held built-ins in place
@@ -384,6 +380,14 @@ void run_plan(uintptr_t* head, const RyStep* step)
         if (ry_state.operation_hook) [[unlikely]]                                                        \
             hook_operation(record);                                                                      \
     }
+// the same for the steps that cannot post or run code: interrupts wait for
+// the next step that can, the next loop pass or the next block
+#define RY_QUIET_STEP(label)                                                                             \
+    label:                                                                                               \
+    if constexpr (Hooked) {                                                                              \
+        if (ry_state.operation_hook) [[unlikely]]                                                        \
+            hook_operation(record);                                                                      \
+    }
 #define RY_NEXT()                                                                                        \
     do {                                                                                                 \
         record = (++step)->record;                                                                       \
@@ -398,40 +402,40 @@ void run_plan(uintptr_t* head, const RyStep* step)
     } while (0)
 // an operation done in place, else called
 #define RY_QUICK(label, done)                                                                            \
-    RY_STEP(label)                                                                                       \
+    RY_QUIET_STEP(label)                                                                                 \
     if (!(done)) [[unlikely]]                                                                            \
         goto op_call_now;                                                                                \
     ++counted.n;                                                                                         \
     RY_NEXT();
 
-    RY_STEP(op_create)
+    RY_QUIET_STEP(op_create)
     ++counted.n;
     if (!create_temporaries(record->reference, uint32_t(record->count))) [[unlikely]]
         operation_failed(record);
-    RY_CHECKED_NEXT();
-    RY_STEP(op_create_one)
+    RY_NEXT();
+    RY_QUIET_STEP(op_create_one)
     ++counted.n;
     if (!create_one(record->reference)) [[unlikely]]
         operation_failed(record);
-    RY_CHECKED_NEXT();
-    RY_STEP(op_delete)
+    RY_NEXT();
+    RY_QUIET_STEP(op_delete)
     ++counted.n;
     if (!delete_temporaries(record->reference, ry_record_parameters(record), uint32_t(record->count))) [[unlikely]]
         operation_failed(record);
-    RY_NEXT();
-    RY_STEP(op_delete_one)
+    goto op_end;  // deleting is always the block's last step
+    RY_QUIET_STEP(op_delete_one)
     ++counted.n;
     if (!delete_one(record->reference, ry_record_parameters(record))) [[unlikely]]
         operation_failed(record);
-    RY_NEXT();
+    goto op_end;
     RY_STEP(op_nothing)
     RY_CHECKED_NEXT();
-    RY_STEP(op_convert)
+    RY_QUIET_STEP(op_convert)
     ++counted.n;
     if (!quick::conversion(record)) [[unlikely]]
         operation_failed(record);
     RY_NEXT();
-    RY_STEP(op_element)
+    RY_QUIET_STEP(op_element)
     ++counted.n;
     if (!quick::array_element(record->reference, ry_record_parameters(record))) [[unlikely]]
         operation_failed(record);
@@ -484,6 +488,7 @@ next_pass:
         InlineLoop& l = inline_loops[inline_depth - 1];
         if (!l.loop.another_pass())
             goto loop_done;
+        between_operations();
         // the body entered as a block is on every pass: its cell may come to
         // hold other code, and then the stack and its type are looked at again
         uintptr_t* code = l.loop.body->value.code;
@@ -535,8 +540,12 @@ op_end:
         goto left_block;
     return;
 op_return:
-    if (inline_depth > base)
+    if (inline_depth > base) {
+        // a body with no operation: a stop still ends its loop
+        if (!block_goes_on(head)) [[unlikely]]
+            goto left_block;
         goto pass_done;
+    }
     return;
 // a block left early (after a break or a continue, its finaliser has run):
 // a loop body run in line goes back to its loop
@@ -547,6 +556,7 @@ left_block:
 #undef RY_QUICK
 #undef RY_CHECKED_NEXT
 #undef RY_NEXT
+#undef RY_QUIET_STEP
 #undef RY_STEP
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ry/engine.h"
+#include "quicksteps.h"
 #include "ry/segments.h"
 
 namespace {
@@ -130,6 +131,7 @@ const RyStep* ry_make_block_plan(uintptr_t* head, RyPlanSlot& slot)
 
 void ry_forget_plans()
 {
+    quick::remember_types();
     plans_by_head.clear();
     for (RyPlanSlot& slot : ry_recent_plans)
         slot = {};

@@ -10,6 +10,27 @@
 
 namespace quick {
 
+// The records of bool, int, uint and float, consecutive in the type table,
+// read from it when plans are dropped (a run starts, a program is compiled
+// or loaded), so that a step need not read the table's address each time.
+// Until then it is null, and no cell's type matches.
+inline TYPDESC* held_types = nullptr;
+
+inline void remember_types()
+{
+    held_types = ry_type(RY_T_BOOL);
+}
+
+inline TYPDESC* int_type()
+{
+    return held_types + (RY_T_INT - RY_T_BOOL);
+}
+
+inline TYPDESC* float_type()
+{
+    return held_types + (RY_T_FLOAT - RY_T_BOOL);
+}
+
 inline VALCELL* cell(void* p)
 {
     return static_cast<VALCELL*>(p);
@@ -18,8 +39,15 @@ inline VALCELL* cell(void* p)
 // int or uint (consecutive in the type table: one comparison).
 inline bool is_integer(const TYPDESC* t)
 {
-    return uintptr_t(reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(ry_type(RY_T_INT))) <=
+    return uintptr_t(reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(int_type())) <=
            sizeof(TYPDESC);
+}
+
+// bool, int, uint or float.
+inline bool is_held(const TYPDESC* t)
+{
+    return uintptr_t(reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(held_types)) <=
+           (RY_T_FLOAT - RY_T_BOOL) * sizeof(TYPDESC);
 }
 
 // x op y into a result of x's type, as the arithmetic chain of two does.
@@ -42,7 +70,7 @@ inline bool arithmetic(OPERHEADER* record)
     else {
         if (b == 0)
             return false;
-        r->value.u = x->type == ry_type(RY_T_INT) ? int_rem(a, b) : a % b;
+        r->value.u = x->type == int_type() ? int_rem(a, b) : a % b;
     }
     return true;
 }
@@ -81,7 +109,7 @@ inline bool comparison(OPERHEADER* record)
     if (!a || !b || a->type != b->type)
         return false;
     bool holds;
-    if (a->type == ry_type(RY_T_INT)) {
+    if (a->type == int_type()) {
         int32_t x = a->value.i, y = b->value.i;
         holds = Kind == RY_STEP_LESS            ? x < y
                 : Kind == RY_STEP_LESS_EQUAL    ? x <= y
@@ -89,7 +117,7 @@ inline bool comparison(OPERHEADER* record)
                 : Kind == RY_STEP_GREATER_EQUAL ? x >= y
                 : Kind == RY_STEP_EQUAL         ? x == y
                                                 : x != y;
-    } else if (a->type == ry_type(RY_T_UINT)) {
+    } else if (a->type == int_type() + 1) {
         uint32_t x = a->value.u, y = b->value.u;
         holds = Kind == RY_STEP_LESS            ? x < y
                 : Kind == RY_STEP_LESS_EQUAL    ? x <= y
@@ -124,11 +152,11 @@ inline bool assignment(OPERHEADER* record)
     VALCELL* x = cell(p[1]);
     if (record->reference || !v || !x || v->type != x->type)
         return false;
-    if (v->type == ry_type(RY_T_FLOAT)) {
+    if (v->type == float_type()) {
         v->value.f = x->value.f;
         return true;
     }
-    if (!ry_is_held_builtin(v->type))
+    if (!is_held(v->type))
         return false;
     v->value.u = x->value.u;
     return true;
