@@ -1,4 +1,5 @@
 // Segment _dynflowcntrl: blocks, loops, calls with parameters, handlers.
+#include "ry/callframe.h"
 #include "ry/loop.h"
 
 namespace {
@@ -18,15 +19,6 @@ uintptr_t* stack_top()
 uint32_t frame_count()
 {
     return uint32_t(*stack_top());
-}
-
-// Argument i of the innermost call, or null when there is none.
-VALCELL* argument(uint32_t i)
-{
-    uint32_t n = frame_count();
-    if (n == 0 || i >= n - 1)
-        return nullptr;
-    return reinterpret_cast<VALCELL*>(stack_top()[-static_cast<ptrdiff_t>(n - i)]);
 }
 
 VALCELL* call_result()
@@ -181,20 +173,11 @@ int op_call(void* reference, void** p, uint32_t count)
     VALCELL* block = ry_param(p, 0);
     if (!block)
         return ry_fail(52);
-    // the frame: the arguments p[1..n-1], the result cell, then n
-    uint32_t n = uint32_t(ry_param_count(count));
-    uintptr_t* top = stack_top();
-    uintptr_t* frame = top + n + 1;
-    if (frame >= reinterpret_cast<uintptr_t*>(ry_state.value_slots.limit))
-        return ry_fail(3);
-    for (uint32_t i = 1; i < n; ++i)
-        top[i] = reinterpret_cast<uintptr_t>(p[i]);
-    top[n] = reinterpret_cast<uintptr_t>(reference);
-    top[n + 1] = n;
-    ry_state.value_slots.current = reinterpret_cast<char*>(frame);
+    RyCallFrame frame;
+    if (!frame.push(reference, p, count))
+        return 0;
     ry_exec_block(block);
-    ry_state.break_flag = ry_state.continue_flag = 0;
-    ry_state.value_slots.current = reinterpret_cast<char*>(top);
+    frame.pop();
     return 1;
 }
 
@@ -203,7 +186,7 @@ int op_par_value(void* reference, void** p, uint32_t count)
     VALCELL* index = ry_param(p, 0);
     if (!index)
         return ry_fail(52);
-    VALCELL* arg = argument(index->value.u);
+    VALCELL* arg = ry_call_argument(index->value.u);
     if (arg)
         return ry_assign_value(arg, result_of(reference));
     if (ry_param_count(count) > 1 && p[1])
@@ -214,7 +197,7 @@ int op_par_value(void* reference, void** p, uint32_t count)
 int op_par_store(void*, void** p, uint32_t)
 {
     REQUIRE(2);
-    VALCELL* arg = argument(ry_param(p, 0)->value.u);
+    VALCELL* arg = ry_call_argument(ry_param(p, 0)->value.u);
     if (!arg)
         return ry_fail(4);
     if (!is_variable(arg))
@@ -232,14 +215,14 @@ int op_npars(void* reference, void**, uint32_t)
 int op_ispar(void* reference, void** p, uint32_t)
 {
     REQUIRE(1);
-    result_of(reference)->value.u = argument(ry_param(p, 0)->value.u) != nullptr;
+    result_of(reference)->value.u = ry_call_argument(ry_param(p, 0)->value.u) != nullptr;
     return 1;
 }
 
 int op_isparvar(void* reference, void** p, uint32_t)
 {
     REQUIRE(1);
-    VALCELL* arg = argument(ry_param(p, 0)->value.u);
+    VALCELL* arg = ry_call_argument(ry_param(p, 0)->value.u);
     result_of(reference)->value.u = arg && is_variable(arg);
     return 1;
 }

@@ -356,6 +356,17 @@ void execute_fast(VALCELL* block)
     run_plan<Hooked>(head, ry_block_plan(head));
 }
 
+// A block run by a step: straight through this executor when the run's
+// blocks go through it, else through the one they go through.
+template <bool Hooked>
+[[gnu::always_inline]] inline void run_block(VALCELL* block)
+{
+    if (is_own_executor<Hooked>()) [[likely]]
+        execute_fast<Hooked>(block);
+    else
+        ry_state.block_executor(block);
+}
+
 // Runs the steps of a block (threaded: every step ends in its own jump to
 // the next one, so each jump is predicted from the step it follows).
 template <bool Hooked>
@@ -365,7 +376,8 @@ void run_plan(uintptr_t* head, const RyStep* step)
         &&op_call, &&op_nothing, &&op_create, &&op_create_one, &&op_delete, &&op_delete_one,
         &&op_convert, &&op_element, &&op_add, &&op_sub, &&op_mul, &&op_rem, &&op_add_to, &&op_sub_from,
         &&op_inc, &&op_dec, &&op_less, &&op_less_equal, &&op_greater, &&op_greater_equal, &&op_equal,
-        &&op_unequal, &&op_not, &&op_assign, &&op_if, &&op_loop, &&op_end, &&op_return};
+        &&op_unequal, &&op_not, &&op_assign, &&op_if, &&op_loop, &&op_call_block, &&op_parameter, &&op_end,
+        &&op_return};
     static_assert(sizeof(targets) / sizeof(targets[0]) == RY_STEP_RETURN + 1);
     OperationCount counted;
     const uint32_t base = inline_depth;
@@ -467,9 +479,32 @@ void run_plan(uintptr_t* head, const RyStep* step)
         auto* chosen = static_cast<VALCELL*>(
             static_cast<VALCELL*>(p[0])->value.u ? p[1] : (record->count & RY_COUNT_MASK) > 2 ? p[2] : nullptr);
         if (chosen)
-            ry_state.block_executor(chosen);
+            run_block<Hooked>(chosen);
     }
     RY_CHECKED_NEXT();
+    RY_STEP(op_call_block)
+    {
+        auto* block = static_cast<VALCELL*>(ry_record_parameters(record)[0]);
+        if (!block) [[unlikely]]
+            goto op_call_now;
+        ++counted.n;
+        RyCallFrame frame;
+        if (!frame.push(record->reference, ry_record_parameters(record), uint32_t(record->count))) [[unlikely]]
+            operation_failed(record);
+        run_block<Hooked>(block);
+        frame.pop();
+    }
+    RY_CHECKED_NEXT();
+    RY_QUIET_STEP(op_parameter)
+    {
+        VALCELL* argument = quick::parameter(record);
+        if (!argument) [[unlikely]]
+            goto op_call_now;
+        ++counted.n;
+        if (!ry_assign_value(argument, static_cast<VALCELL*>(record->reference))) [[unlikely]]
+            operation_failed(record);
+    }
+    RY_NEXT();
     RY_STEP(op_loop)
     if (inline_depth == INLINE_LOOPS || !is_own_executor<Hooked>()) [[unlikely]]
         goto op_call_now;
@@ -536,8 +571,10 @@ op_call_now:
         operation_failed(record);
     RY_CHECKED_NEXT();
 op_end:
-    if (!block_goes_on(head) || inline_depth > base)
+    if (!block_goes_on(head)) [[unlikely]]
         goto left_block;
+    if (inline_depth > base)
+        goto pass_done;
     return;
 op_return:
     if (inline_depth > base) {

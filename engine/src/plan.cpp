@@ -40,6 +40,7 @@ std::vector<KnownOperation> known_operations()
         {1, "==", RY_STEP_EQUAL, 2},       {1, "!=", RY_STEP_UNEQUAL, 2},
         {1, "!", RY_STEP_NOT, 1},          {2, "=", RY_STEP_ASSIGN, 2},
         {5, "if", RY_STEP_IF, 0},          {5, "loop", RY_STEP_LOOP, 0},
+        {5, "call", RY_STEP_CALL_BLOCK, 0}, {5, "par#", RY_STEP_PARAMETER, 0},
     };
     static_assert(RY_BUILTIN_SEGMENTS == 7);
     std::vector<KnownOperation> known;
@@ -68,8 +69,8 @@ RyStepKind kind_of(const OPERHEADER* record)
         if (k.function == function) {
             if (k.kind == RY_STEP_IF)
                 return n == 2 || n == 3 ? RY_STEP_IF : RY_STEP_CALL;
-            if (k.kind == RY_STEP_LOOP)
-                return n >= 1 ? RY_STEP_LOOP : RY_STEP_CALL;
+            if (k.kind == RY_STEP_LOOP || k.kind == RY_STEP_CALL_BLOCK || k.kind == RY_STEP_PARAMETER)
+                return n >= 1 ? k.kind : RY_STEP_CALL;
             return n == k.parameters ? k.kind : RY_STEP_CALL;
         }
     return RY_STEP_CALL;

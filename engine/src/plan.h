@@ -36,6 +36,8 @@ enum RyStepKind : uint8_t {
     RY_STEP_ASSIGN,      // v = x
     RY_STEP_IF,          // if c {..} {..}
     RY_STEP_LOOP,        // loop {..} n counter start step
+    RY_STEP_CALL_BLOCK,  // call {..} arguments
+    RY_STEP_PARAMETER,   // par# i
     RY_STEP_END,         // after the last record: the block's closing check
     RY_STEP_RETURN,      // leave without a check (an empty block, or one that only creates)
 };

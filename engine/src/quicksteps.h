@@ -5,6 +5,7 @@
 #pragma once
 
 #include "../ops/intmath.h"
+#include "ry/callframe.h"
 #include "ry/engine.h"
 #include "plan.h"
 
@@ -178,6 +179,16 @@ inline int array_element(void* reference, void** parameters)
         return ry_state.error_code = 45, 0;
     *static_cast<void**>(reference) = a->begin + size_t(i) * sizeof(VALCELL);
     return 1;
+}
+
+// The argument a "par#" reads, or null when the operation must run (no
+// such argument, or no result cell).
+inline VALCELL* parameter(OPERHEADER* record)
+{
+    VALCELL* index = cell(ry_record_parameters(record)[0]);
+    if (!index || !record->reference)
+        return nullptr;
+    return ry_call_argument(index->value.u);
 }
 
 inline int conversion(OPERHEADER* record)
