@@ -204,7 +204,11 @@ struct HeldRange {
 
 // Both run once per block entry: the loops handle held built-ins in place
 // and hand anything else to the out-of-line helpers above. The executor
-// calls them directly for the records that open and close a block.
+// calls them directly for the records that open and close a block. With
+// Held, the block's plan found every temporary a held built-in and no array
+// (what a temporary is never stops being while a program runs), and they
+// are not looked at again; the named variables always are.
+template <bool Held>
 [[gnu::always_inline]] inline int create_temporaries(void* reference, uint32_t count)
 {
     auto* cell = static_cast<VALCELL*>(reference);
@@ -215,7 +219,7 @@ struct HeldRange {
     for (; cell < end; ++cell) {
         if (!(cell->flags & RY_CELL_FREE))
             continue;
-        if (!held.holds(cell->type))  // a cell without a type is passed over there
+        if (!Held && !held.holds(cell->type))  // a cell without a type is passed over there
             return create_from(cell, end);
         cell->value.f = 0;
         cell->flags &= uint8_t(~(RY_CELL_FREE | RY_CELL_ARRAY));
@@ -223,6 +227,7 @@ struct HeldRange {
     return 1;
 }
 
+template <bool Held>
 [[gnu::always_inline]] inline int delete_temporaries(void* reference, void** parameters, uint32_t count)
 {
     auto* cell = static_cast<VALCELL*>(reference);
@@ -235,7 +240,7 @@ struct HeldRange {
     // free already (a recursion's inner call deleted the same cells)
     auto held = [&](const VALCELL* c) { return range.holds(c->type) && !(c->flags & RY_CELL_ARRAY); };
     for (; cell < end; ++cell) {
-        if (!held(cell))
+        if (!Held && !held(cell))
             return delete_from<false>(cell, end, parameters, n);
         cell->flags |= RY_CELL_FREE;
     }
@@ -248,8 +253,8 @@ struct HeldRange {
     return 1;
 }
 
-// The same for a block with a single temporary (and, deleting, no named
-// variable): most blocks with a temporary have one.
+// The same for a block with a single temporary, a held built-in (and,
+// deleting, no named variable): most blocks with a temporary have one.
 [[gnu::always_inline]] inline int create_one(void* reference)
 {
     auto* cell = static_cast<VALCELL*>(reference);
@@ -257,8 +262,6 @@ struct HeldRange {
         return create_traced(cell, cell + 1);
     if (!(cell->flags & RY_CELL_FREE))
         return 1;
-    if (!HeldRange().holds(cell->type)) [[unlikely]]
-        return create_from(cell, cell + 1);
     cell->value.f = 0;
     cell->flags &= uint8_t(~(RY_CELL_FREE | RY_CELL_ARRAY));
     return 1;
@@ -269,8 +272,6 @@ struct HeldRange {
     auto* cell = static_cast<VALCELL*>(reference);
     if (ry_state.trace_verbose) [[unlikely]]
         return delete_from<true>(cell, cell + 1, parameters, 0);
-    if (!HeldRange().holds(cell->type) || (cell->flags & RY_CELL_ARRAY)) [[unlikely]]
-        return delete_from<false>(cell, cell + 1, parameters, 0);
     cell->flags |= RY_CELL_FREE;
     return 1;
 }
@@ -373,7 +374,8 @@ template <bool Hooked>
 void run_plan(uintptr_t* head, const RyStep* step)
 {
     static const void* const targets[] = {
-        &&op_call, &&op_nothing, &&op_create, &&op_create_one, &&op_delete, &&op_delete_one,
+        &&op_call, &&op_nothing, &&op_create, &&op_create_held, &&op_create_none, &&op_create_one, &&op_delete,
+        &&op_delete_held, &&op_delete_one,
         &&op_convert, &&op_element, &&op_add, &&op_sub, &&op_mul, &&op_rem, &&op_add_to, &&op_sub_from,
         &&op_inc, &&op_dec, &&op_less, &&op_less_equal, &&op_greater, &&op_greater_equal, &&op_equal,
         &&op_unequal, &&op_not, &&op_assign, &&op_if, &&op_loop, &&op_call_block, &&op_parameter, &&op_end,
@@ -381,8 +383,8 @@ void run_plan(uintptr_t* head, const RyStep* step)
     static_assert(sizeof(targets) / sizeof(targets[0]) == RY_STEP_RETURN + 1);
     OperationCount counted;
     const uint32_t base = inline_depth;
-    OPERHEADER* record = step->record;
-    goto *targets[step->kind];
+    OPERHEADER* record;
+    goto enter;
 
     // before every operation: interrupts, and the debugger's hook
 #define RY_STEP(label)                                                                                   \
@@ -422,8 +424,24 @@ void run_plan(uintptr_t* head, const RyStep* step)
 
     RY_QUIET_STEP(op_create)
     ++counted.n;
-    if (!create_temporaries(record->reference, uint32_t(record->count))) [[unlikely]]
+    if (!create_temporaries<false>(record->reference, uint32_t(record->count))) [[unlikely]]
         operation_failed(record);
+    RY_NEXT();
+    RY_QUIET_STEP(op_create_held)
+    ++counted.n;
+    if (!create_temporaries<true>(record->reference, uint32_t(record->count))) [[unlikely]]
+        operation_failed(record);
+    RY_NEXT();
+// a block entered: most open with a record creating no temporaries, done
+// here without a jump of its own
+enter:
+    record = step->record;
+    if (step->kind != RY_STEP_CREATE_NONE)
+        goto *targets[step->kind];
+    RY_QUIET_STEP(op_create_none)
+    ++counted.n;
+    if (ry_state.trace_verbose) [[unlikely]]
+        create_traced(nullptr, nullptr);
     RY_NEXT();
     RY_QUIET_STEP(op_create_one)
     ++counted.n;
@@ -432,9 +450,16 @@ void run_plan(uintptr_t* head, const RyStep* step)
     RY_NEXT();
     RY_QUIET_STEP(op_delete)
     ++counted.n;
-    if (!delete_temporaries(record->reference, ry_record_parameters(record), uint32_t(record->count))) [[unlikely]]
+    if (!delete_temporaries<false>(record->reference, ry_record_parameters(record), uint32_t(record->count)))
+        [[unlikely]]
         operation_failed(record);
     goto op_end;  // deleting is always the block's last step
+    RY_QUIET_STEP(op_delete_held)
+    ++counted.n;
+    if (!delete_temporaries<true>(record->reference, ry_record_parameters(record), uint32_t(record->count)))
+        [[unlikely]]
+        operation_failed(record);
+    goto op_end;
     RY_QUIET_STEP(op_delete_one)
     ++counted.n;
     if (!delete_one(record->reference, ry_record_parameters(record))) [[unlikely]]
@@ -533,13 +558,13 @@ next_pass:
                 goto pass_done;
             l.body_head = code;
             l.body_steps = ry_block_plan(code);
-        } else if (l.loop.body->type != ry_type(RY_T_BLOCK)) [[unlikely]] {
-            not_a_block();
+        } else if (l.loop.body->type != quick::block_type()) [[unlikely]] {
+            if (l.loop.body->type != ry_type(RY_T_BLOCK))
+                not_a_block();
         }
         head = code;
         step = l.body_steps;
-        record = step->record;
-        goto *targets[step->kind];
+        goto enter;
     }
 pass_done:
     {
@@ -757,12 +782,12 @@ int ry_array_element(void* reference, void** parameters, uint32_t)
 
 int ry_init_temporaries(void* reference, void**, uint32_t count)
 {
-    return create_temporaries(reference, count);
+    return create_temporaries<false>(reference, count);
 }
 
 int ry_delete_temporaries(void* reference, void** parameters, uint32_t count)
 {
-    return delete_temporaries(reference, parameters, count);
+    return delete_temporaries<false>(reference, parameters, count);
 }
 
 const RyOperation ry_internal_operations[4] = {ry_convert, ry_delete_temporaries, ry_array_element,

@@ -82,6 +82,35 @@ uint32_t temporaries(const OPERHEADER* record)
     return uint32_t(record->count) >> 16;
 }
 
+// True when all of them hold a number in the cell and none is an array: a
+// temporary's type and array mark are set when the program is compiled and
+// never change while it runs.
+bool held_temporaries(const OPERHEADER* record)
+{
+    auto* cell = static_cast<const VALCELL*>(record->reference);
+    for (uint32_t i = 0; i < temporaries(record); ++i)
+        if (!quick::is_held(cell[i].type) || (cell[i].flags & RY_CELL_ARRAY))
+            return false;
+    return true;
+}
+
+RyStepKind creating(const OPERHEADER* record)
+{
+    uint32_t n = temporaries(record);
+    if (n == 0)
+        return RY_STEP_CREATE_NONE;
+    if (!held_temporaries(record))
+        return RY_STEP_CREATE;
+    return n == 1 ? RY_STEP_CREATE_ONE : RY_STEP_CREATE_HELD;
+}
+
+RyStepKind deleting(const OPERHEADER* record)
+{
+    if (!held_temporaries(record))
+        return RY_STEP_DELETE;
+    return temporaries(record) == 1 && !(record->count & RY_COUNT_MASK) ? RY_STEP_DELETE_ONE : RY_STEP_DELETE_HELD;
+}
+
 std::vector<RyStep> make_plan(uintptr_t* head)
 {
     std::vector<RyStep> steps;
@@ -91,7 +120,7 @@ std::vector<RyStep> make_plan(uintptr_t* head)
         return steps;
     }
     if (record->function == ry_init_temporaries) {
-        steps.push_back({record, temporaries(record) == 1 ? RY_STEP_CREATE_ONE : RY_STEP_CREATE});
+        steps.push_back({record, creating(record)});
         record = ry_next_record(record);
         if (ry_is_end_record(record)) {
             steps.push_back({record, RY_STEP_RETURN});
@@ -101,9 +130,7 @@ std::vector<RyStep> make_plan(uintptr_t* head)
     for (;;) {
         OPERHEADER* next = ry_next_record(record);
         if (ry_is_end_record(next) && record->function == ry_delete_temporaries)
-            steps.push_back({record, temporaries(record) == 1 && !(record->count & RY_COUNT_MASK)
-                                         ? RY_STEP_DELETE_ONE
-                                         : RY_STEP_DELETE});
+            steps.push_back({record, deleting(record)});
         else
             steps.push_back({record, kind_of(record)});
         if (ry_is_end_record(next)) {
@@ -122,6 +149,7 @@ RyPlanSlot ry_recent_plans[RY_PLAN_SLOTS];
 
 const RyStep* ry_make_block_plan(uintptr_t* head, RyPlanSlot& slot)
 {
+    quick::remember_types();
     auto found = plans_by_head.find(head);
     if (found == plans_by_head.end())
         found = plans_by_head.emplace(head, make_plan(head)).first;

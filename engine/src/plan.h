@@ -13,9 +13,12 @@ enum RyStepKind : uint8_t {
     RY_STEP_CALL,        // any operation: called through the record
     RY_STEP_NOTHING,     // a record without an operation
     RY_STEP_CREATE,      // the block's first record creating its temporaries
-    RY_STEP_CREATE_ONE,  // the same for a single temporary
-    RY_STEP_DELETE,      // the block's last record deleting them
-    RY_STEP_DELETE_ONE,  // the same for a single temporary and no named variable
+    RY_STEP_CREATE_HELD, // the same when all are numbers held in their cells
+    RY_STEP_CREATE_NONE, // the same when the block has none
+    RY_STEP_CREATE_ONE,  // the same for a single held temporary
+    RY_STEP_DELETE,      // the block's last record deleting them (and its named variables)
+    RY_STEP_DELETE_HELD, // the same when all temporaries are held
+    RY_STEP_DELETE_ONE,  // the same for a single held temporary and no named variable
     RY_STEP_CONVERT,     // a type conversion
     RY_STEP_ELEMENT,     // an array element
     RY_STEP_ADD,         // x + y
