@@ -549,8 +549,8 @@ next_pass:
         if (!l.loop.another_pass())
             goto loop_done;
         between_operations();
-        // the body entered as a block is on every pass: its cell may come to
-        // hold other code, and then the stack and its type are looked at again
+        // the body is entered as a block again only when its cell has come
+        // to hold other code (its type never changes while a program runs)
         uintptr_t* code = l.loop.body->value.code;
         if (code != l.body_head || !code) [[unlikely]] {
             code = entered_code(l.loop.body);
@@ -558,9 +558,6 @@ next_pass:
                 goto pass_done;
             l.body_head = code;
             l.body_steps = ry_block_plan(code);
-        } else if (l.loop.body->type != quick::block_type()) [[unlikely]] {
-            if (l.loop.body->type != ry_type(RY_T_BLOCK))
-                not_a_block();
         }
         head = code;
         step = l.body_steps;

@@ -16,17 +16,12 @@ namespace quick {
 // or loaded), so that a step need not read the table's address each time.
 // Until then it is null, and no cell's type matches.
 inline TYPDESC* held_types = nullptr;
-static_assert(RY_T_BLOCK + 1 == RY_T_BOOL && RY_T_BOOL + 1 == RY_T_INT && RY_T_INT + 1 == RY_T_UINT &&
+static_assert(RY_T_BOOL + 1 == RY_T_INT && RY_T_INT + 1 == RY_T_UINT &&
               RY_T_UINT + 1 == RY_T_FLOAT);
 
 inline void remember_types()
 {
     held_types = ry_type(RY_T_BOOL);
-}
-
-inline TYPDESC* block_type()
-{
-    return held_types - (RY_T_BOOL - RY_T_BLOCK);
 }
 
 inline TYPDESC* int_type()

@@ -36,13 +36,16 @@ inline int ry_add_step(VALCELL* counter, VALCELL* step)
 
 // loop {body} count counter start step: the body run count times (without
 // a count until a break), the counter set from start (else 0) and moved by
-// step (else 1) after each pass.
+// step (else 1) after each pass. A cell's type never changes while a
+// program runs: how the counter moves is settled when the loop starts.
 struct RyLoop {
+    enum Move : uint8_t { NONE, WHOLE, FLOAT, CONVERTED };
     VALCELL* body;
     VALCELL* counter;
-    VALCELL* step;
-    uint32_t remaining;
-    bool counted;
+    VALCELL* step;       // the step, or one of the counter's type
+    uint64_t remaining;  // passes left; a loop without a count never runs out
+    Move move;
+    VALCELL one;
 
     // 0 with the error code set when the loop cannot start.
     [[gnu::always_inline]] int start(void** p, uint32_t count)
@@ -51,20 +54,33 @@ struct RyLoop {
             return ry_fail(52);
         int n = ry_param_count(count);
         body = ry_param(p, 0);
-        counted = n > 1 && p[1];
-        remaining = counted ? ry_param(p, 1)->value.u : 0;
+        remaining = n > 1 && p[1] ? ry_param(p, 1)->value.u : UINT64_MAX;
         counter = n > 2 ? ry_param(p, 2) : nullptr;
         VALCELL* from = n > 3 ? ry_param(p, 3) : nullptr;
         step = n > 4 ? ry_param(p, 4) : nullptr;
-        if (counter) {
-            TYPDESC* t = counter->type;
-            if (t != ry_type(RY_T_FLOAT) && t != ry_type(RY_T_INT) && t != ry_type(RY_T_UINT))
-                return ry_fail(32);
-            if (from) {
-                if (!ry_assign_value(from, counter))
-                    return 0;
-            } else {
-                counter->value.f = 0.0;
+        move = NONE;
+        if (!counter)
+            return 1;
+        TYPDESC* t = counter->type;
+        if (t != ry_type(RY_T_FLOAT) && t != ry_type(RY_T_INT) && t != ry_type(RY_T_UINT))
+            return ry_fail(32);
+        if (from) {
+            if (!ry_assign_value(from, counter))
+                return 0;
+        } else {
+            counter->value.f = 0.0;
+        }
+        if (step && step->type != t) {
+            move = CONVERTED;
+        } else {
+            move = t == ry_type(RY_T_FLOAT) ? FLOAT : WHOLE;
+            if (!step) {
+                one.type = t;
+                if (move == FLOAT)
+                    one.value.f = 1.0;
+                else
+                    one.value.u = 1;
+                step = &one;
             }
         }
         return 1;
@@ -73,11 +89,9 @@ struct RyLoop {
     // True when another pass is due.
     [[gnu::always_inline]] bool another_pass()
     {
-        if (counted) {
-            if (remaining == 0)
-                return false;
-            --remaining;
-        }
+        if (remaining == 0)
+            return false;
+        --remaining;
         return true;
     }
 
@@ -85,15 +99,13 @@ struct RyLoop {
     // (its code set).
     [[gnu::always_inline]] int after_pass()
     {
-        if (counter && (!step || step->type == counter->type)) {
-            // a step of 1, or one of the counter's own type, without copying
-            // the counter cell: a wide read of the 4 bytes just written
-            // stalls on every iteration
-            if (counter->type == ry_type(RY_T_FLOAT))
-                counter->value.f += step ? step->value.f : 1.0;
-            else
-                counter->value.u += step ? step->value.u : 1;
-        } else if (counter) {
+        // a step of the counter's own type without copying the counter
+        // cell: a wide read of the 4 bytes just written stalls on every pass
+        if (move == WHOLE) {
+            counter->value.u += step->value.u;
+        } else if (move == FLOAT) {
+            counter->value.f += step->value.f;
+        } else if (move == CONVERTED) {
             VALCELL increment = *counter;
             if (!ry_assign_value(step, &increment))
                 return 0;
