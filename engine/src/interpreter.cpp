@@ -2,6 +2,7 @@
 #include <cstring>
 #include <pthread.h>
 
+#include "declare.h"
 #include "plan.h"
 #include "quicksteps.h"
 #include "ry/engine.h"
@@ -378,7 +379,7 @@ void run_plan(uintptr_t* head, const RyStep* step)
         &&op_delete_held, &&op_delete_one,
         &&op_convert, &&op_element, &&op_add, &&op_sub, &&op_mul, &&op_rem, &&op_add_to, &&op_sub_from,
         &&op_inc, &&op_dec, &&op_less, &&op_less_equal, &&op_greater, &&op_greater_equal, &&op_equal,
-        &&op_unequal, &&op_not, &&op_assign, &&op_if, &&op_loop, &&op_call_block, &&op_parameter, &&op_end,
+        &&op_unequal, &&op_not, &&op_assign, &&op_if, &&op_loop, &&op_call_block, &&op_parameter, &&op_declare, &&op_end,
         &&op_return};
     static_assert(sizeof(targets) / sizeof(targets[0]) == RY_STEP_RETURN + 1);
     OperationCount counted;
@@ -520,13 +521,27 @@ enter:
         frame.pop();
     }
     RY_CHECKED_NEXT();
+    RY_QUIET_STEP(op_declare)
+    {
+        ++counted.n;
+        auto n = uint32_t(record->count) & RY_COUNT_MASK;
+        TYPDESC* type = ry_type(step->type);
+        int declared = step->type == RY_T_FLOAT ? ry_declare_held<true>(ry_record_parameters(record), n, type)
+                                                : ry_declare_held<false>(ry_record_parameters(record), n, type);
+        if (!declared) [[unlikely]]
+            operation_failed(record);
+    }
+    RY_NEXT();
     RY_QUIET_STEP(op_parameter)
     {
         VALCELL* argument = quick::parameter(record);
         if (!argument) [[unlikely]]
             goto op_call_now;
         ++counted.n;
-        if (!ry_assign_value(argument, static_cast<VALCELL*>(record->reference))) [[unlikely]]
+        auto* result = static_cast<VALCELL*>(record->reference);
+        if (argument->type == result->type && quick::is_held(argument->type)) [[likely]]
+            quick::copy_held(argument, result);
+        else if (!ry_assign_value(argument, result)) [[unlikely]]
             operation_failed(record);
     }
     RY_NEXT();

@@ -17,6 +17,7 @@ struct KnownOperation {
     RyOperation function;
     RyStepKind kind;
     uint32_t parameters;  // the count the step handles; another count is called
+    uint8_t type = 0;
 };
 
 // The built-in operations the executor does in place, found by name in
@@ -53,27 +54,38 @@ std::vector<KnownOperation> known_operations()
                 break;
             }
     }
+    // the declarations of the types held in the cell (without a result: as
+    // a value the same operations convert)
+    FUNCSEG types{};
+    ry_builtin_segment_getters[0](&types);
+    for (uint32_t i = 0; i < types.count; ++i)
+        for (int t = RY_T_BOOL; t <= RY_T_FLOAT; ++t)
+            if (std::strcmp(types.entries[i].name, ry_type(t)->name) == 0)
+                known.push_back({types.entries[i].function, RY_STEP_DECLARE, 0, uint8_t(t)});
     known.push_back({ry_convert, RY_STEP_CONVERT, 2});
     known.push_back({ry_array_element, RY_STEP_ELEMENT, 2});
     return known;
 }
 
-RyStepKind kind_of(const OPERHEADER* record)
+// The step of a record, and the type it declares.
+RyStep step_of(OPERHEADER* record)
 {
     static const std::vector<KnownOperation> known = known_operations();
     RyOperation function = record->function;
     if (!function)
-        return RY_STEP_NOTHING;
+        return {record, RY_STEP_NOTHING, 0};
     uint32_t n = uint32_t(record->count) & RY_COUNT_MASK;
     for (const KnownOperation& k : known)
         if (k.function == function) {
+            if (k.kind == RY_STEP_DECLARE)
+                return {record, record->reference ? RY_STEP_CALL : RY_STEP_DECLARE, k.type};
             if (k.kind == RY_STEP_IF)
-                return n == 2 || n == 3 ? RY_STEP_IF : RY_STEP_CALL;
+                return {record, n == 2 || n == 3 ? RY_STEP_IF : RY_STEP_CALL, 0};
             if (k.kind == RY_STEP_LOOP || k.kind == RY_STEP_CALL_BLOCK || k.kind == RY_STEP_PARAMETER)
-                return n >= 1 ? k.kind : RY_STEP_CALL;
-            return n == k.parameters ? k.kind : RY_STEP_CALL;
+                return {record, n >= 1 ? k.kind : RY_STEP_CALL, 0};
+            return {record, n == k.parameters ? k.kind : RY_STEP_CALL, 0};
         }
-    return RY_STEP_CALL;
+    return {record, RY_STEP_CALL, 0};
 }
 
 // The temporaries a block's first or last record creates or deletes.
@@ -116,25 +128,25 @@ std::vector<RyStep> make_plan(uintptr_t* head)
     std::vector<RyStep> steps;
     auto* record = reinterpret_cast<OPERHEADER*>(head + 1);
     if (ry_is_end_record(record)) {
-        steps.push_back({record, RY_STEP_RETURN});
+        steps.push_back({record, RY_STEP_RETURN, 0});
         return steps;
     }
     if (record->function == ry_init_temporaries) {
-        steps.push_back({record, creating(record)});
+        steps.push_back({record, creating(record), 0});
         record = ry_next_record(record);
         if (ry_is_end_record(record)) {
-            steps.push_back({record, RY_STEP_RETURN});
+            steps.push_back({record, RY_STEP_RETURN, 0});
             return steps;
         }
     }
     for (;;) {
         OPERHEADER* next = ry_next_record(record);
         if (ry_is_end_record(next) && record->function == ry_delete_temporaries)
-            steps.push_back({record, deleting(record)});
+            steps.push_back({record, deleting(record), 0});
         else
-            steps.push_back({record, kind_of(record)});
+            steps.push_back(step_of(record));
         if (ry_is_end_record(next)) {
-            steps.push_back({next, RY_STEP_END});
+            steps.push_back({next, RY_STEP_END, 0});
             return steps;
         }
         record = next;

@@ -41,6 +41,7 @@ enum RyStepKind : uint8_t {
     RY_STEP_LOOP,        // loop {..} n counter start step
     RY_STEP_CALL_BLOCK,  // call {..} arguments
     RY_STEP_PARAMETER,   // par# i
+    RY_STEP_DECLARE,     // bool, int, uint or float variables declared
     RY_STEP_END,         // after the last record: the block's closing check
     RY_STEP_RETURN,      // leave without a check (an empty block, or one that only creates)
 };
@@ -58,6 +59,7 @@ inline OPERHEADER* ry_next_record(OPERHEADER* r)
 struct RyStep {
     OPERHEADER* record;
     RyStepKind kind;
+    uint8_t type;  // a declaration's type (RyBuiltinType)
 };
 
 // Recently entered blocks by head word, direct-mapped: a block entered again

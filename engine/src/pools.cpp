@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ry/engine.h"
+#include "declare.h"
 #include "types.h"
 
 ARRAY* ry_new_array(uint32_t elsize, uint32_t count)
@@ -258,9 +259,9 @@ namespace {
     return 1;
 }
 
-// The whole declaration from parameter `first` on: arrays, initial values and
-// every check, through the type's slots except where noted.
-int declare_from(void** parameters, uint32_t first, uint32_t n, TYPDESC* type)
+} // namespace
+
+int ry_declare_from(void** parameters, uint32_t first, uint32_t n, TYPDESC* type)
 {
     const bool held = ry_is_held_builtin(type);
     const bool is_float = type == ry_type(RY_T_FLOAT);
@@ -299,50 +300,14 @@ int declare_from(void** parameters, uint32_t first, uint32_t n, TYPDESC* type)
     return 1;
 }
 
-// The usual declaration of a held built-in: plain variables, each perhaps
-// with an initial value, done in place without slot calls or calls of any
-// kind, so nothing needs saving on entry. Anything else (an array, a value
-// that cannot be given) goes on in declare_from from where it was met, which
-// does the same for what comes before.
-template <bool IsFloat>
-int declare_held(void** parameters, uint32_t n, TYPDESC* type)
-{
-    VALCELL* previous = nullptr;
-    for (void** p = parameters; p < parameters + n; ++p) {
-        auto* cell = static_cast<VALCELL*>(*p);
-        if (reinterpret_cast<uintptr_t>(cell) + 1 <= 1) [[unlikely]] {  // left out, or an array's marker
-            if (cell)
-                return declare_from(parameters, uint32_t(p - parameters), n, type);
-            previous = nullptr;
-            continue;
-        }
-        if (cell->flags & (RY_CELL_CONST | RY_CELL_RESULT)) {
-            if (!previous || (previous->flags & RY_CELL_ARRAY)) [[unlikely]]
-                return declare_from(parameters, uint32_t(p - parameters), n, type);
-            if constexpr (IsFloat)
-                previous->value.f = cell->value.f;
-            else
-                previous->value.u = cell->value.u;
-        } else {
-            cell->value.f = 0;
-            cell->flags &= 0xEE;
-            cell->type = type;
-        }
-        previous = cell;
-    }
-    return 1;
-}
-
-} // namespace
-
 int ry_declare_variables(void*, void** parameters, uint32_t count, TYPDESC* type)
 {
     uint32_t n = count & RY_COUNT_MASK;
     if (type == ry_type(RY_T_FLOAT))
-        return declare_held<true>(parameters, n, type);
+        return ry_declare_held<true>(parameters, n, type);
     if (ry_is_held_builtin(type))
-        return declare_held<false>(parameters, n, type);
-    return declare_from(parameters, 0, n, type);
+        return ry_declare_held<false>(parameters, n, type);
+    return ry_declare_from(parameters, 0, n, type);
 }
 
 namespace {

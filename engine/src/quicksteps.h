@@ -147,21 +147,26 @@ inline bool negation(OPERHEADER* record)
     return true;
 }
 
+// What assigning between two cells of one held type does: the width the
+// type uses (reading 8 bytes just after 4 were written stalls the store
+// forwarding).
+inline void copy_held(const VALCELL* from, VALCELL* to)
+{
+    if (from->type == float_type())
+        to->value.f = from->value.f;
+    else
+        to->value.u = from->value.u;
+}
+
 // v = x of one held type, no result asked for.
 inline bool assignment(OPERHEADER* record)
 {
     void** p = ry_record_parameters(record);
     VALCELL* v = cell(p[0]);
     VALCELL* x = cell(p[1]);
-    if (record->reference || !v || !x || v->type != x->type)
+    if (record->reference || !v || !x || v->type != x->type || !is_held(v->type))
         return false;
-    if (v->type == float_type()) {
-        v->value.f = x->value.f;
-        return true;
-    }
-    if (!is_held(v->type))
-        return false;
-    v->value.u = x->value.u;
+    copy_held(x, v);
     return true;
 }
 
