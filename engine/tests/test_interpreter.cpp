@@ -54,7 +54,11 @@ void test_runtime_error()
 }
 
 // int n; loop { add n 1; };
-void assemble_endless_loop()
+// An endless loop whose body is an operation the executor calls, one it
+// does in place, or nothing.
+enum class Body { called, in_place, empty };
+
+void assemble_endless_loop(Body kind = Body::called)
 {
     CHECK(reset());
     VALCELL* m = main_block();
@@ -65,7 +69,10 @@ void assemble_endless_loop()
     op("loop", nullptr, {body});
     end({n});
     begin(body);
-    op("add", nullptr, {n, I("1")});
+    if (kind == Body::called)
+        op("add", nullptr, {n, I("1")});
+    else if (kind == Body::in_place)
+        op("+=", nullptr, {n, I("1")});
     end();
 }
 
@@ -107,22 +114,24 @@ void test_stop_and_onstop()
 // waits for the loop's end.
 void test_stop_is_prompt()
 {
-    SECTION("stop from another thread");
-    assemble_endless_loop();
-    static std::atomic<bool> running;
-    running = false;
-    ry_state.interrupt_callback = [](int) { running = true; };
-    int result = -1;
-    std::thread run([&result] { result = ry_run(0); });
-    while (!running)
-        std::this_thread::yield();
-    auto asked = std::chrono::steady_clock::now();
-    ry_state.stop_flag.store(1);
-    run.join();
-    auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
-    ry_state.interrupt_callback = nullptr;
-    CHECK_EQ(result, 38);
-    CHECK(waited.count() < 1000);
+    for (Body kind : {Body::called, Body::in_place, Body::empty}) {
+        SECTION("stop from another thread");
+        assemble_endless_loop(kind);
+        static std::atomic<bool> running;
+        running = false;
+        ry_state.interrupt_callback = [](int) { running = true; };
+        int result = -1;
+        std::thread run([&result] { result = ry_run(0); });
+        while (!running)
+            std::this_thread::yield();
+        auto asked = std::chrono::steady_clock::now();
+        ry_state.stop_flag.store(1);
+        run.join();
+        auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
+        ry_state.interrupt_callback = nullptr;
+        CHECK_EQ(result, 38);
+        CHECK(waited.count() < 1000);
+    }
 }
 
 void test_onerror()

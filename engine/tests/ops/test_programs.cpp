@@ -138,6 +138,75 @@ const Program programs[] = {
      "int depth; block b;\nonerror { puts \"handled\" (str (errorcode)) (str depth); };\n"
      "code b { depth ++; if TRUE { call b; }; };\ncall b;\n",
      "handled 3 16383 \nerror 3"},
+    // what the executor does in place for numbers held in cells, loops whose
+    // bodies it runs in line, calls and par#, and what it leaves to the
+    // operations: the same results, errors and trace as the operations give
+    {"loops_in_line",
+     "int i, j, n 0; uint u; float f;\n"
+     "loop { loop { if (j == 3) { continue; }; if (j > 5) { break; }; n += j; } 10 j; } 4 i;\n"
+     "puts \"n\" (str n) \"i\" (str i) \"j\" (str j);\n"
+     "loop { n += 1; } 5 u 10 2; puts \"u\" (str u) (str n);\n"
+     "loop { n -= 1; } 3 f 0.5 0.25; puts \"f\" (str f) (str n);\n"
+     "loop { if (n > 100) { break; }; n += 7; }; puts \"open\" (str n);\n"
+     "loop { } 3 i; puts \"empty\" (str i);\n"
+     "loop { int k 2; n += k; } 2 i 1 0.5; puts \"conv\" (str i) (str n);\n",
+     "n 48 i 4 j 7 \n"
+     "u 20 53 \n"
+     "f 1.25 50 \n"
+     "open 106 \n"
+     "empty 3 \n"
+     "conv 1 110 \n"},
+    {"calls_in_place",
+     "int total 0, depth;\n"
+     "block add { int a (par# 0), b (par# 1 5); total += ((a + b) % 7); };\n"
+     "block find { int k; loop { if (k == (par# 0)) { return k; }; } 100 k; return -1; };\n"
+     "block down { depth ++; if (depth < 100) { loop { call down; } 1 total; }; depth --; };\n"
+     "int r;\n"
+     "loop { call add r; call add r 2.5; } 6 r;\n"
+     "puts \"add\" (str total);\n"
+     "r = (call find 7); puts \"find\" (str r);\n"
+     "call down; puts \"down\" (str depth) (str total);\n",
+     "add 37 \n"
+     "find 7 \n"
+     "down 0 99 \n"},
+    {"numbers_in_place",
+     "int a 7, b -3, c; uint u 7, v 3, w; float x 2.5, y; bool t TRUE, z;\n"
+     "c = (a % b); w = (u % v); y = (x + 1); puts (str c) (str w) (str y);\n"
+     "c = (a - b); c = (a * b); w = (u - v); puts (str c) (str w);\n"
+     "puts (a < b) (u < v) (x < 3) (b <= a) (a >= 7) (a != 7) (\"s\" == \"s\");\n"
+     "z = (! t); puts z (! a);\n"
+     "c = x; a += x; u -= 1; x += 1; b ++; x --; puts (str c) (str a) (str u) (str x) (str b);\n"
+     "c = (a % 0);\n",
+     "1 1 3.50 \n"
+     "-21 4 \n"
+     "FALSE FALSE TRUE TRUE TRUE FALSE TRUE \n"
+     "FALSE FALSE \n"
+     "2 9 6 2.50 -2 \n"
+     "error 35"},
+    {"arrays_and_code_in_loops",
+     "uint n 5, i; bool bits[6]; int m[3];\n"
+     "loop { bits[i] = (i > 2); } 6 i;\n"
+     "loop { if (bits[i] == TRUE) { puts (str i); }; } 6 i;\n"
+     "block body; int count;\n"
+     "code body { count ++; code body { count += 10; }; };\n"
+     "loop body 3; puts \"count\" (str count);\n"
+     "m[3] = 1;\n",
+     "3 \n"
+     "4 \n"
+     "5 \n"
+     "count 21 \n"
+     "error 45"},
+    {"verbose_trace_in_loop",
+     "trace TRUE FALSE FALSE TRUE;\n"
+     "int i, s;\n"
+     "loop { s += (i % 3); } 2 i;\n"
+     "puts (str s);\n",
+     "\n"
+     "---initializing temporary variables group\n"
+     "--deleting temporary variable\n"
+     "---initializing temporary variables group\n"
+     "--deleting temporary variable1 \n"
+     "--deleting temporary variable--deleting named variable--deleting named variable"},
 };
 
 size_t occurrences(const std::string& text, const std::string& word)
