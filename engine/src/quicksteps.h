@@ -29,6 +29,11 @@ inline TYPDESC* int_type()
     return held_types + (RY_T_INT - RY_T_BOOL);
 }
 
+inline TYPDESC* uint_type()
+{
+    return held_types + (RY_T_UINT - RY_T_BOOL);
+}
+
 inline TYPDESC* float_type()
 {
     return held_types + (RY_T_FLOAT - RY_T_BOOL);
@@ -102,6 +107,19 @@ inline bool update(OPERHEADER* record)
     return true;
 }
 
+template <RyStepKind Kind, typename T>
+inline bool holds(T x, T y)
+{
+    switch (Kind) {
+    case RY_STEP_LESS: return x < y;
+    case RY_STEP_LESS_EQUAL: return x <= y;
+    case RY_STEP_GREATER: return x > y;
+    case RY_STEP_GREATER_EQUAL: return x >= y;
+    case RY_STEP_EQUAL: return x == y;
+    default: return x != y;
+    }
+}
+
 // The comparisons of two int or two uint values.
 template <RyStepKind Kind>
 inline bool comparison(OPERHEADER* record)
@@ -111,28 +129,15 @@ inline bool comparison(OPERHEADER* record)
     VALCELL* b = cell(p[1]);
     if (!a || !b || a->type != b->type)
         return false;
-    bool holds;
-    if (a->type == int_type()) {
-        int32_t x = a->value.i, y = b->value.i;
-        holds = Kind == RY_STEP_LESS            ? x < y
-                : Kind == RY_STEP_LESS_EQUAL    ? x <= y
-                : Kind == RY_STEP_GREATER       ? x > y
-                : Kind == RY_STEP_GREATER_EQUAL ? x >= y
-                : Kind == RY_STEP_EQUAL         ? x == y
-                                                : x != y;
-    } else if (a->type == int_type() + 1) {
-        uint32_t x = a->value.u, y = b->value.u;
-        holds = Kind == RY_STEP_LESS            ? x < y
-                : Kind == RY_STEP_LESS_EQUAL    ? x <= y
-                : Kind == RY_STEP_GREATER       ? x > y
-                : Kind == RY_STEP_GREATER_EQUAL ? x >= y
-                : Kind == RY_STEP_EQUAL         ? x == y
-                                                : x != y;
-    } else {
+    bool result;
+    if (a->type == int_type())
+        result = holds<Kind>(a->value.i, b->value.i);
+    else if (a->type == uint_type())
+        result = holds<Kind>(a->value.u, b->value.u);
+    else
         return false;
-    }
     if (VALCELL* r = cell(record->reference))
-        r->value.u = holds;
+        r->value.u = result;
     return true;
 }
 
