@@ -377,7 +377,7 @@ void run_plan(uintptr_t* head, const RyStep* step)
     static const void* const targets[] = {
         &&op_call, &&op_nothing, &&op_create, &&op_create_held, &&op_create_none, &&op_create_one, &&op_delete,
         &&op_delete_held, &&op_delete_one,
-        &&op_convert, &&op_element, &&op_add, &&op_sub, &&op_mul, &&op_rem, &&op_add_to, &&op_sub_from,
+        &&op_convert, &&op_element, &&op_element_set, &&op_add, &&op_sub, &&op_mul, &&op_rem, &&op_add_to, &&op_sub_from,
         &&op_inc, &&op_dec, &&op_less, &&op_less_equal, &&op_greater, &&op_greater_equal, &&op_equal,
         &&op_unequal, &&op_not, &&op_assign, &&op_if, &&op_loop, &&op_call_block, &&op_parameter, &&op_declare, &&op_end,
         &&op_return};
@@ -478,6 +478,23 @@ enter:
     if (!quick::array_element(record->reference, ry_record_parameters(record))) [[unlikely]]
         operation_failed(record);
     RY_NEXT();
+    RY_QUIET_STEP(op_element_set)
+    ++counted.n;
+    if (!quick::array_element(record->reference, ry_record_parameters(record))) [[unlikely]]
+        operation_failed(record);
+    {
+        // every element has its array's type
+        const TYPDESC* type = static_cast<VALCELL*>(ry_record_parameters(record)[0])->type;
+        record = (++step)->record;
+        if constexpr (Hooked) {
+            if (ry_state.operation_hook) [[unlikely]]
+                hook_operation(record);
+        }
+        if (!quick::element_assignment(record, type)) [[unlikely]]
+            goto op_call_now;
+        ++counted.n;
+    }
+    RY_NEXT();
     RY_QUICK(op_add, quick::arithmetic<RY_STEP_ADD>(record))
     RY_QUICK(op_sub, quick::arithmetic<RY_STEP_SUB>(record))
     RY_QUICK(op_mul, quick::arithmetic<RY_STEP_MUL>(record))
@@ -494,7 +511,7 @@ enter:
     RY_QUICK(op_unequal, quick::comparison<RY_STEP_UNEQUAL>(record))
     RY_QUICK(op_not, quick::negation(record))
     RY_QUICK(op_assign, quick::assignment(record))
-    RY_STEP(op_if)
+    RY_QUIET_STEP(op_if)
     {
         // the condition and the first block given: the chosen block runs
         // directly; anything else is the operation's to report
@@ -504,8 +521,10 @@ enter:
         ++counted.n;
         auto* chosen = static_cast<VALCELL*>(
             static_cast<VALCELL*>(p[0])->value.u ? p[1] : (record->count & RY_COUNT_MASK) > 2 ? p[2] : nullptr);
-        if (chosen)
-            run_block<Hooked>(chosen);
+        if (!chosen)
+            RY_NEXT();  // nothing ran
+        between_operations();
+        run_block<Hooked>(chosen);
     }
     RY_CHECKED_NEXT();
     RY_STEP(op_call_block)

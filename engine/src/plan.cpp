@@ -123,6 +123,19 @@ RyStepKind deleting(const OPERHEADER* record)
     return temporaries(record) == 1 && !(record->count & RY_COUNT_MASK) ? RY_STEP_DELETE_ONE : RY_STEP_DELETE_HELD;
 }
 
+// "a[i] = x": the element's address goes into the slot of the assignment's
+// first parameter; the two steps are done as one, which takes the element's
+// type from its array (an element may be far away in memory, its array not).
+void join_element_assignments(std::vector<RyStep>& steps)
+{
+    for (size_t i = 0; i + 1 < steps.size(); ++i) {
+        if (steps[i].kind != RY_STEP_ELEMENT || steps[i + 1].kind != RY_STEP_ASSIGN)
+            continue;
+        if (steps[i].record->reference == &ry_record_parameters(steps[i + 1].record)[0])
+            steps[i].kind = RY_STEP_ELEMENT_SET;
+    }
+}
+
 std::vector<RyStep> make_plan(uintptr_t* head)
 {
     std::vector<RyStep> steps;
@@ -147,6 +160,7 @@ std::vector<RyStep> make_plan(uintptr_t* head)
             steps.push_back(step_of(record));
         if (ry_is_end_record(next)) {
             steps.push_back({next, RY_STEP_END, 0});
+            join_element_assignments(steps);
             return steps;
         }
         record = next;

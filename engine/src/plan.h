@@ -21,6 +21,7 @@ enum RyStepKind : uint8_t {
     RY_STEP_DELETE_ONE,  // the same for a single held temporary and no named variable
     RY_STEP_CONVERT,     // a type conversion
     RY_STEP_ELEMENT,     // an array element
+    RY_STEP_ELEMENT_SET, // an array element, and the assignment to it that follows
     RY_STEP_ADD,         // x + y
     RY_STEP_SUB,         // x - y
     RY_STEP_MUL,         // x * y

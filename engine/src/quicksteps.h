@@ -175,6 +175,21 @@ inline bool assignment(OPERHEADER* record)
     return true;
 }
 
+// v = x where v is an element of an array of the given type, just found.
+inline bool element_assignment(OPERHEADER* record, const TYPDESC* type)
+{
+    void** p = ry_record_parameters(record);
+    VALCELL* v = cell(p[0]);
+    VALCELL* x = cell(p[1]);
+    if (record->reference || !x || x->type != type || !is_held(type))
+        return false;
+    if (type == float_type())
+        v->value.f = x->value.f;
+    else
+        v->value.u = x->value.u;
+    return true;
+}
+
 // The address of an element into the reference slot; 0 with the error code
 // set when the array is not created or the index is past its end.
 inline int array_element(void* reference, void** parameters)

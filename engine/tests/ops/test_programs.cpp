@@ -196,6 +196,14 @@ const Program programs[] = {
      "5 \n"
      "count 21 \n"
      "error 45"},
+    {"element_assignments",
+     "int a[3], y; float f[2]; str s[2]; uint i 1; float g 2.7;\n"
+     "a[i] = g; f[i] = a[0]; s[i] = \"x\"; y = (a[0] = 4);\n"
+     "puts (str a[0]) (str a[1]) (str f[1]) s[1] (str y);\n"
+     "loop { a[i] = (i * 10); f[i] = a[i]; } 2 i 1;\n"
+     "puts (str a[1]) (str a[2]) (str f[1]);\n",
+     "4 2 0.00 x 4 \n"
+     "error 45"},
     {"verbose_trace_in_loop",
      "trace TRUE FALSE FALSE TRUE;\n"
      "int i, s;\n"
