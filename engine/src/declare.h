@@ -2,6 +2,8 @@
 // the cell, shared by the declaring operations and the executor.
 #pragma once
 
+#include <cstring>
+
 #include "ry/engine.h"
 
 // The whole declaration from parameter `first` on: arrays, initial values and
@@ -40,4 +42,34 @@ inline int ry_declare_held(void** parameters, uint32_t n, TYPDESC* type)
         previous = cell;
     }
     return 1;
+}
+
+// The same where the parameters are known to be plain variables only, or
+// each variable followed by its initial value: the variable is made (what
+// the create slot of a held built-in does) and given the value, which for
+// a 4-byte value leaves the upper bytes zero, as making it did.
+inline void ry_declare_plain(void** parameters, uint32_t n, TYPDESC* type)
+{
+    for (uint32_t i = 0; i < n; ++i) {
+        auto* cell = static_cast<VALCELL*>(parameters[i]);
+        cell->value.f = 0;
+        cell->flags &= 0xEE;
+        cell->type = type;
+    }
+}
+
+inline void ry_declare_pairs(void** parameters, uint32_t n, TYPDESC* type, bool is_float)
+{
+    for (uint32_t i = 0; i < n; i += 2) {
+        auto* cell = static_cast<VALCELL*>(parameters[i]);
+        auto* value = static_cast<const VALCELL*>(parameters[i + 1]);
+        if (is_float) {
+            cell->value.f = value->value.f;
+        } else {
+            uint64_t bits = value->value.u;
+            std::memcpy(&cell->value, &bits, sizeof bits);
+        }
+        cell->flags &= 0xEE;
+        cell->type = type;
+    }
 }

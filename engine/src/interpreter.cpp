@@ -545,9 +545,13 @@ enter:
         ++counted.n;
         auto n = uint32_t(record->count) & RY_COUNT_MASK;
         TYPDESC* type = ry_type(step->type);
-        int declared = step->type == RY_T_FLOAT ? ry_declare_held<true>(ry_record_parameters(record), n, type)
-                                                : ry_declare_held<false>(ry_record_parameters(record), n, type);
-        if (!declared) [[unlikely]]
+        void** p = ry_record_parameters(record);
+        if (step->shape == RY_DECLARE_PAIRS)
+            ry_declare_pairs(p, n, type, step->type == RY_T_FLOAT);
+        else if (step->shape == RY_DECLARE_VARIABLES)
+            ry_declare_plain(p, n, type);
+        else if (!(step->type == RY_T_FLOAT ? ry_declare_held<true>(p, n, type) : ry_declare_held<false>(p, n, type)))
+            [[unlikely]]
             operation_failed(record);
     }
     RY_NEXT();

@@ -67,25 +67,45 @@ std::vector<KnownOperation> known_operations()
     return known;
 }
 
+// Whether a cell is a constant or a result (an initial value in a
+// declaration) and whether it is an array are set when the program is
+// compiled and never change while it runs.
+RyDeclarationShape declaration_shape(OPERHEADER* record)
+{
+    void** p = ry_record_parameters(record);
+    uint32_t n = uint32_t(record->count) & RY_COUNT_MASK;
+    bool variables = n > 0, pairs = n > 0 && n % 2 == 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        auto* cell = static_cast<const VALCELL*>(p[i]);
+        if (!cell || p[i] == RY_MARKER_PTR || (cell->flags & RY_CELL_ARRAY))
+            return RY_DECLARE_ANY;
+        bool value = cell->flags & (RY_CELL_CONST | RY_CELL_RESULT);
+        variables = variables && !value;
+        pairs = pairs && value == (i % 2 == 1);
+    }
+    return pairs ? RY_DECLARE_PAIRS : variables ? RY_DECLARE_VARIABLES : RY_DECLARE_ANY;
+}
+
 // The step of a record, and the type it declares.
 RyStep step_of(OPERHEADER* record)
 {
     static const std::vector<KnownOperation> known = known_operations();
     RyOperation function = record->function;
     if (!function)
-        return {record, RY_STEP_NOTHING, 0};
+        return {record, RY_STEP_NOTHING, 0, RY_DECLARE_ANY};
     uint32_t n = uint32_t(record->count) & RY_COUNT_MASK;
     for (const KnownOperation& k : known)
         if (k.function == function) {
             if (k.kind == RY_STEP_DECLARE)
-                return {record, record->reference ? RY_STEP_CALL : RY_STEP_DECLARE, k.type};
+                return record->reference ? RyStep{record, RY_STEP_CALL, 0, RY_DECLARE_ANY}
+                                         : RyStep{record, RY_STEP_DECLARE, k.type, declaration_shape(record)};
             if (k.kind == RY_STEP_IF)
-                return {record, n == 2 || n == 3 ? RY_STEP_IF : RY_STEP_CALL, 0};
+                return {record, n == 2 || n == 3 ? RY_STEP_IF : RY_STEP_CALL, 0, RY_DECLARE_ANY};
             if (k.kind == RY_STEP_LOOP || k.kind == RY_STEP_CALL_BLOCK || k.kind == RY_STEP_PARAMETER)
-                return {record, n >= 1 ? k.kind : RY_STEP_CALL, 0};
-            return {record, n == k.parameters ? k.kind : RY_STEP_CALL, 0};
+                return {record, n >= 1 ? k.kind : RY_STEP_CALL, 0, RY_DECLARE_ANY};
+            return {record, n == k.parameters ? k.kind : RY_STEP_CALL, 0, RY_DECLARE_ANY};
         }
-    return {record, RY_STEP_CALL, 0};
+    return {record, RY_STEP_CALL, 0, RY_DECLARE_ANY};
 }
 
 // The temporaries a block's first or last record creates or deletes.
@@ -141,25 +161,25 @@ std::vector<RyStep> make_plan(uintptr_t* head)
     std::vector<RyStep> steps;
     auto* record = reinterpret_cast<OPERHEADER*>(head + 1);
     if (ry_is_end_record(record)) {
-        steps.push_back({record, RY_STEP_RETURN, 0});
+        steps.push_back({record, RY_STEP_RETURN, 0, RY_DECLARE_ANY});
         return steps;
     }
     if (record->function == ry_init_temporaries) {
-        steps.push_back({record, creating(record), 0});
+        steps.push_back({record, creating(record), 0, RY_DECLARE_ANY});
         record = ry_next_record(record);
         if (ry_is_end_record(record)) {
-            steps.push_back({record, RY_STEP_RETURN, 0});
+            steps.push_back({record, RY_STEP_RETURN, 0, RY_DECLARE_ANY});
             return steps;
         }
     }
     for (;;) {
         OPERHEADER* next = ry_next_record(record);
         if (ry_is_end_record(next) && record->function == ry_delete_temporaries)
-            steps.push_back({record, deleting(record), 0});
+            steps.push_back({record, deleting(record), 0, RY_DECLARE_ANY});
         else
             steps.push_back(step_of(record));
         if (ry_is_end_record(next)) {
-            steps.push_back({next, RY_STEP_END, 0});
+            steps.push_back({next, RY_STEP_END, 0, RY_DECLARE_ANY});
             join_element_assignments(steps);
             return steps;
         }

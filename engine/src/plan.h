@@ -57,10 +57,18 @@ inline OPERHEADER* ry_next_record(OPERHEADER* r)
     return reinterpret_cast<OPERHEADER*>(reinterpret_cast<RyWord*>(r) + 4 + (r->count & RY_COUNT_MASK));
 }
 
+// The shape of a declaration's parameters, as the compiler made them.
+enum RyDeclarationShape : uint8_t {
+    RY_DECLARE_ANY,        // arrays, values left out, anything else
+    RY_DECLARE_VARIABLES,  // plain variables only
+    RY_DECLARE_PAIRS,      // each variable followed by its initial value
+};
+
 struct RyStep {
     OPERHEADER* record;
     RyStepKind kind;
-    uint8_t type;  // a declaration's type (RyBuiltinType)
+    uint8_t type;   // a declaration's type (RyBuiltinType)
+    RyDeclarationShape shape;
 };
 
 // Recently entered blocks by head word, direct-mapped: a block entered again
