@@ -254,6 +254,34 @@ template <bool Held>
     return 1;
 }
 
+// After the block's named variables have been declared once: all of them
+// held built-ins and no array, which they stay while the program runs.
+bool variables_held(void** parameters, uint32_t count)
+{
+    const HeldRange range;
+    for (uint32_t i = 0; i < (count & RY_COUNT_MASK); ++i) {
+        auto* variable = static_cast<const VALCELL*>(parameters[i]);
+        if (!range.holds(variable->type) || (variable->flags & RY_CELL_ARRAY))
+            return false;
+    }
+    return true;
+}
+
+// Deleting when the plan has found every temporary and named variable held.
+[[gnu::always_inline]] inline int delete_all_held(void* reference, void** parameters, uint32_t count)
+{
+    auto* cell = static_cast<VALCELL*>(reference);
+    VALCELL* end = cell + (count >> 16);
+    uint32_t n = count & RY_COUNT_MASK;
+    if (ry_state.trace_verbose) [[unlikely]]
+        return delete_from<true>(cell, end, parameters, n);
+    for (; cell < end; ++cell)
+        cell->flags |= RY_CELL_FREE;
+    for (uint32_t i = 0; i < n; ++i)
+        static_cast<VALCELL*>(parameters[i])->flags |= RY_CELL_FREE;
+    return 1;
+}
+
 // The same for a block with a single temporary, a held built-in (and,
 // deleting, no named variable): most blocks with a temporary have one.
 [[gnu::always_inline]] inline int create_one(void* reference)
@@ -376,7 +404,7 @@ void run_plan(uintptr_t* head, const RyStep* step)
 {
     static const void* const targets[] = {
         &&op_call, &&op_nothing, &&op_create, &&op_create_held, &&op_create_none, &&op_create_one, &&op_delete,
-        &&op_delete_held, &&op_delete_one,
+        &&op_delete_held, &&op_delete_all, &&op_delete_one,
         &&op_convert, &&op_element, &&op_element_set, &&op_add, &&op_sub, &&op_mul, &&op_rem, &&op_add_to, &&op_sub_from,
         &&op_inc, &&op_dec, &&op_less, &&op_less_equal, &&op_greater, &&op_greater_equal, &&op_equal,
         &&op_unequal, &&op_not, &&op_assign, &&op_if, &&op_loop, &&op_call_block, &&op_parameter, &&op_declare, &&op_end,
@@ -459,6 +487,13 @@ enter:
     ++counted.n;
     if (!delete_temporaries<true>(record->reference, ry_record_parameters(record), uint32_t(record->count)))
         [[unlikely]]
+        operation_failed(record);
+    if (variables_held(ry_record_parameters(record), uint32_t(record->count)))
+        const_cast<RyStep*>(step)->kind = RY_STEP_DELETE_ALL;  // settled for the rest of the run
+    goto op_end;
+    RY_QUIET_STEP(op_delete_all)
+    ++counted.n;
+    if (!delete_all_held(record->reference, ry_record_parameters(record), uint32_t(record->count))) [[unlikely]]
         operation_failed(record);
     goto op_end;
     RY_QUIET_STEP(op_delete_one)

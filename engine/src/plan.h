@@ -18,6 +18,7 @@ enum RyStepKind : uint8_t {
     RY_STEP_CREATE_ONE,  // the same for a single held temporary
     RY_STEP_DELETE,      // the block's last record deleting them (and its named variables)
     RY_STEP_DELETE_HELD, // the same when all temporaries are held
+    RY_STEP_DELETE_ALL,  // the same when the named variables are held too (known once declared)
     RY_STEP_DELETE_ONE,  // the same for a single held temporary and no named variable
     RY_STEP_CONVERT,     // a type conversion
     RY_STEP_ELEMENT,     // an array element
