@@ -346,12 +346,14 @@ bool variables_held(void** parameters, uint32_t count)
         process_stop();
 }
 
-// The executor of ordinary runs, walking the block's plan: the operations
-// it knows are done in place for their usual case, every other one is
-// called. After a called operation it looks for a break, a continue or a
-// stop; the operations done in place set none of them, and the block's end
-// looks once more. The records that create and delete the block's
-// temporaries are never hooked (hook_operation passes them over).
+// The same for a step whose operation the plan knows is none of those.
+[[gnu::noinline]] void hook_known(OPERHEADER* record)
+{
+    ry_state.operation_hook(record);
+    if (ry_state.stop_flag.load())
+        process_stop();
+}
+
 // The executor this run's blocks go through, when it is this one.
 template <bool Hooked>
 bool is_own_executor()
@@ -397,8 +399,14 @@ template <bool Hooked>
         ry_state.block_executor(block);
 }
 
-// Runs the steps of a block (threaded: every step ends in its own jump to
-// the next one, so each jump is predicted from the step it follows).
+// The executor of ordinary runs (and, Hooked, of the debugger's), walking a
+// block's plan: the operations it knows are done in place for their usual
+// case, every other one is called. After a step that may run code it looks
+// for a break, a continue or a stop; the operations done in place set none
+// of them, and the block's end looks once more. The records creating and
+// deleting temporaries, conversions and array elements are never hooked.
+// Threaded: every step ends in its own jump to the next one, so each jump is
+// predicted from the step it follows.
 template <bool Hooked>
 void run_plan(uintptr_t* head, const RyStep* step)
 {
@@ -419,17 +427,19 @@ void run_plan(uintptr_t* head, const RyStep* step)
 #define RY_STEP(label)                                                                                   \
     label:                                                                                               \
     between_operations();                                                                                \
-    if constexpr (Hooked) {                                                                              \
-        if (ry_state.operation_hook) [[unlikely]]                                                        \
-            hook_operation(record);                                                                      \
-    }
+    RY_HOOK(hook_known)
 // the same for the steps that cannot post or run code: interrupts wait for
 // the next step that can, the next loop pass or the next block
 #define RY_QUIET_STEP(label)                                                                             \
     label:                                                                                               \
+    RY_HOOK(hook_known)
+// the records creating and deleting temporaries, conversions and array
+// elements: never hooked
+#define RY_INTERNAL_STEP(label) label:
+#define RY_HOOK(hook)                                                                                    \
     if constexpr (Hooked) {                                                                              \
         if (ry_state.operation_hook) [[unlikely]]                                                        \
-            hook_operation(record);                                                                      \
+            hook(record);                                                                                \
     }
 #define RY_NEXT()                                                                                        \
     do {                                                                                                 \
@@ -451,12 +461,12 @@ void run_plan(uintptr_t* head, const RyStep* step)
     ++counted.n;                                                                                         \
     RY_NEXT();
 
-    RY_QUIET_STEP(op_create)
+    RY_INTERNAL_STEP(op_create)
     ++counted.n;
     if (!create_temporaries<false>(record->reference, uint32_t(record->count))) [[unlikely]]
         operation_failed(record);
     RY_NEXT();
-    RY_QUIET_STEP(op_create_held)
+    RY_INTERNAL_STEP(op_create_held)
     ++counted.n;
     if (!create_temporaries<true>(record->reference, uint32_t(record->count))) [[unlikely]]
         operation_failed(record);
@@ -467,23 +477,23 @@ enter:
     record = step->record;
     if (step->kind != RY_STEP_CREATE_NONE)
         goto *targets[step->kind];
-    RY_QUIET_STEP(op_create_none)
+    RY_INTERNAL_STEP(op_create_none)
     ++counted.n;
     if (ry_state.trace_verbose) [[unlikely]]
         create_traced(nullptr, nullptr);
     RY_NEXT();
-    RY_QUIET_STEP(op_create_one)
+    RY_INTERNAL_STEP(op_create_one)
     ++counted.n;
     if (!create_one(record->reference)) [[unlikely]]
         operation_failed(record);
     RY_NEXT();
-    RY_QUIET_STEP(op_delete)
+    RY_INTERNAL_STEP(op_delete)
     ++counted.n;
     if (!delete_temporaries<false>(record->reference, ry_record_parameters(record), uint32_t(record->count)))
         [[unlikely]]
         operation_failed(record);
     goto op_end;  // deleting is always the block's last step
-    RY_QUIET_STEP(op_delete_held)
+    RY_INTERNAL_STEP(op_delete_held)
     ++counted.n;
     if (!delete_temporaries<true>(record->reference, ry_record_parameters(record), uint32_t(record->count)))
         [[unlikely]]
@@ -491,29 +501,30 @@ enter:
     if (variables_held(ry_record_parameters(record), uint32_t(record->count)))
         const_cast<RyStep*>(step)->kind = RY_STEP_DELETE_ALL;  // settled for the rest of the run
     goto op_end;
-    RY_QUIET_STEP(op_delete_all)
+    RY_INTERNAL_STEP(op_delete_all)
     ++counted.n;
     if (!delete_all_held(record->reference, ry_record_parameters(record), uint32_t(record->count))) [[unlikely]]
         operation_failed(record);
     goto op_end;
-    RY_QUIET_STEP(op_delete_one)
+    RY_INTERNAL_STEP(op_delete_one)
     ++counted.n;
     if (!delete_one(record->reference, ry_record_parameters(record))) [[unlikely]]
         operation_failed(record);
     goto op_end;
-    RY_STEP(op_nothing)
+op_nothing:  // no operation: nothing to hook
+    between_operations();
     RY_CHECKED_NEXT();
-    RY_QUIET_STEP(op_convert)
+    RY_INTERNAL_STEP(op_convert)
     ++counted.n;
     if (!quick::conversion(record)) [[unlikely]]
         operation_failed(record);
     RY_NEXT();
-    RY_QUIET_STEP(op_element)
+    RY_INTERNAL_STEP(op_element)
     ++counted.n;
     if (!quick::array_element(record->reference, ry_record_parameters(record))) [[unlikely]]
         operation_failed(record);
     RY_NEXT();
-    RY_QUIET_STEP(op_element_set)
+    RY_INTERNAL_STEP(op_element_set)
     ++counted.n;
     if (!quick::array_element(record->reference, ry_record_parameters(record))) [[unlikely]]
         operation_failed(record);
@@ -521,10 +532,7 @@ enter:
         // every element has its array's type
         const TYPDESC* type = static_cast<VALCELL*>(ry_record_parameters(record)[0])->type;
         record = (++step)->record;
-        if constexpr (Hooked) {
-            if (ry_state.operation_hook) [[unlikely]]
-                hook_operation(record);
-        }
+        RY_HOOK(hook_known)
         if (!quick::element_assignment(record, type)) [[unlikely]]
             goto op_call_now;
         ++counted.n;
@@ -659,7 +667,9 @@ loop_done:
         --inline_depth;
     }
     RY_CHECKED_NEXT();
-    RY_STEP(op_call)
+op_call:  // any record, the temporaries' and conversions' among them
+    between_operations();
+    RY_HOOK(hook_operation)
 op_call_now:
     ++counted.n;
     if (!record->function(record->reference, ry_record_parameters(record), uint32_t(record->count))) [[unlikely]]
@@ -689,6 +699,8 @@ left_block:
 #undef RY_CHECKED_NEXT
 #undef RY_NEXT
 #undef RY_QUIET_STEP
+#undef RY_INTERNAL_STEP
+#undef RY_HOOK
 #undef RY_STEP
 }
 
