@@ -197,18 +197,12 @@ template <bool Verbose>
     return create_from(cell, end);
 }
 
-// The type records of the built-ins held in the cell (bool, int, uint,
-// float), consecutive in the type table: one unsigned comparison tells them.
-struct HeldRange {
-    bool holds(const TYPDESC* type) const { return quick::is_held(type); }
-};
-
 // Both run once per block entry: the loops handle held built-ins in place
 // and hand anything else to the out-of-line helpers above. The executor
 // calls them directly for the records that open and close a block. With
 // Held, the block's plan found every temporary a held built-in and no array
 // (what a temporary is never stops being while a program runs), and they
-// are not looked at again; the named variables always are.
+// are not looked at again.
 template <bool Held>
 [[gnu::always_inline]] inline int create_temporaries(void* reference, uint32_t count)
 {
@@ -216,11 +210,10 @@ template <bool Held>
     VALCELL* end = cell + (count >> 16);
     if (ry_state.trace_verbose) [[unlikely]]
         return create_traced(cell, end);
-    const HeldRange held;
     for (; cell < end; ++cell) {
         if (!(cell->flags & RY_CELL_FREE))
             continue;
-        if (!Held && !held.holds(cell->type))  // a cell without a type is passed over there
+        if (!Held && !quick::is_held(cell->type))  // a cell without a type is passed over there
             return create_from(cell, end);
         cell->value.f = 0;
         cell->flags &= uint8_t(~(RY_CELL_FREE | RY_CELL_ARRAY));
@@ -228,7 +221,10 @@ template <bool Held>
     return 1;
 }
 
-template <bool Held>
+// A held built-in that is not an array is marked free, also when it is free
+// already (a recursion's inner call deleted the same cells). With
+// VariablesHeld, the named variables have been found so too.
+template <bool Held, bool VariablesHeld = false>
 [[gnu::always_inline]] inline int delete_temporaries(void* reference, void** parameters, uint32_t count)
 {
     auto* cell = static_cast<VALCELL*>(reference);
@@ -236,18 +232,14 @@ template <bool Held>
     uint32_t n = count & RY_COUNT_MASK;
     if (ry_state.trace_verbose) [[unlikely]]
         return delete_from<true>(cell, end, parameters, n);
-    const HeldRange range;
-    // a held built-in that is not an array is marked free, also when it is
-    // free already (a recursion's inner call deleted the same cells)
-    auto held = [&](const VALCELL* c) { return range.holds(c->type) && !(c->flags & RY_CELL_ARRAY); };
     for (; cell < end; ++cell) {
-        if (!Held && !held(cell))
+        if (!Held && !quick::is_held_cell(cell))
             return delete_from<false>(cell, end, parameters, n);
         cell->flags |= RY_CELL_FREE;
     }
     for (uint32_t i = 0; i < n; ++i) {
         auto* variable = static_cast<VALCELL*>(parameters[i]);
-        if (!held(variable))
+        if (!VariablesHeld && !quick::is_held_cell(variable))
             return delete_from<false>(end, end, parameters + i, n - i);
         variable->flags |= RY_CELL_FREE;
     }
@@ -258,28 +250,10 @@ template <bool Held>
 // held built-ins and no array, which they stay while the program runs.
 bool variables_held(void** parameters, uint32_t count)
 {
-    const HeldRange range;
-    for (uint32_t i = 0; i < (count & RY_COUNT_MASK); ++i) {
-        auto* variable = static_cast<const VALCELL*>(parameters[i]);
-        if (!range.holds(variable->type) || (variable->flags & RY_CELL_ARRAY))
+    for (uint32_t i = 0; i < (count & RY_COUNT_MASK); ++i)
+        if (!quick::is_held_cell(static_cast<const VALCELL*>(parameters[i])))
             return false;
-    }
     return true;
-}
-
-// Deleting when the plan has found every temporary and named variable held.
-[[gnu::always_inline]] inline int delete_all_held(void* reference, void** parameters, uint32_t count)
-{
-    auto* cell = static_cast<VALCELL*>(reference);
-    VALCELL* end = cell + (count >> 16);
-    uint32_t n = count & RY_COUNT_MASK;
-    if (ry_state.trace_verbose) [[unlikely]]
-        return delete_from<true>(cell, end, parameters, n);
-    for (; cell < end; ++cell)
-        cell->flags |= RY_CELL_FREE;
-    for (uint32_t i = 0; i < n; ++i)
-        static_cast<VALCELL*>(parameters[i])->flags |= RY_CELL_FREE;
-    return 1;
 }
 
 // The same for a block with a single temporary, a held built-in (and,
@@ -503,7 +477,8 @@ enter:
     goto op_end;
     RY_INTERNAL_STEP(op_delete_all)
     ++counted.n;
-    if (!delete_all_held(record->reference, ry_record_parameters(record), uint32_t(record->count))) [[unlikely]]
+    if (!delete_temporaries<true, true>(record->reference, ry_record_parameters(record), uint32_t(record->count)))
+        [[unlikely]]
         operation_failed(record);
     goto op_end;
     RY_INTERNAL_STEP(op_delete_one)

@@ -121,7 +121,7 @@ bool held_temporaries(const OPERHEADER* record)
 {
     auto* cell = static_cast<const VALCELL*>(record->reference);
     for (uint32_t i = 0; i < temporaries(record); ++i)
-        if (!quick::is_held(cell[i].type) || (cell[i].flags & RY_CELL_ARRAY))
+        if (!quick::is_held_cell(cell + i))
             return false;
     return true;
 }

@@ -58,6 +58,12 @@ inline bool is_held(const TYPDESC* t)
            (RY_T_FLOAT - RY_T_BOOL) * sizeof(TYPDESC);
 }
 
+// A held built-in that is not an array.
+inline bool is_held_cell(const VALCELL* c)
+{
+    return is_held(c->type) && !(c->flags & RY_CELL_ARRAY);
+}
+
 // x op y into a result of x's type, as the arithmetic chain of two does.
 template <RyStepKind Kind>
 inline bool arithmetic(OPERHEADER* record)
