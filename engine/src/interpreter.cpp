@@ -353,12 +353,15 @@ uint32_t inline_depth = 0;
 template <bool Hooked>
 void run_plan(uintptr_t* head, const RyStep* step);
 
+// Interrupts are looked at on entering a block, so that also a block of
+// steps that are all done in place takes them on every run.
 template <bool Hooked>
 void execute_fast(VALCELL* block)
 {
     uintptr_t* head = entered_code(block);
     if (!head)
         return;
+    between_operations();
     run_plan<Hooked>(head, ry_block_plan(head));
 }
 

@@ -53,10 +53,11 @@ void test_runtime_error()
     CHECK_STR(output, "");
 }
 
-// int n; loop { add n 1; };
 // An endless loop whose body is an operation the executor calls, one it
-// does in place, or nothing.
-enum class Body { called, in_place, empty };
+// does in place, or nothing; or an endless "for" (a step of 0) whose body
+// is done in place.
+enum class Body { called, in_place, empty, for_in_place };
+constexpr Body every_body[] = {Body::called, Body::in_place, Body::empty, Body::for_in_place};
 
 void assemble_endless_loop(Body kind = Body::called)
 {
@@ -64,14 +65,18 @@ void assemble_endless_loop(Body kind = Body::called)
     VALCELL* m = main_block();
     VALCELL* body = block();
     VALCELL* n = variable(RY_T_INT, "n");
+    VALCELL* i = variable(RY_T_INT, "i");
     begin(m);
-    op("int", nullptr, {n});
-    op("loop", nullptr, {body});
-    end({n});
+    op("int", nullptr, {n, i});
+    if (kind == Body::for_in_place)
+        op("for", nullptr, {i, I("0"), I("2"), I("0"), body});
+    else
+        op("loop", nullptr, {body});
+    end({n, i});
     begin(body);
     if (kind == Body::called)
         op("add", nullptr, {n, I("1")});
-    else if (kind == Body::in_place)
+    else if (kind != Body::empty)
         op("+=", nullptr, {n, I("1")});
     end();
 }
@@ -96,17 +101,21 @@ void test_stop_and_onstop()
     CHECK_EQ(ry_run(0), 38);
     CHECK_STR(output, "bye\n");
 
-    // A stop raised from outside is seen after the next operation.
-    assemble_endless_loop();
-    static int calls;
-    calls = 0;
-    ry_state.interrupt_callback = [](int) {
-        if (++calls == 10)
-            ry_state.stop_flag.store(1);
-    };
-    CHECK_EQ(ry_run(0), 38);
-    ry_state.interrupt_callback = nullptr;
-    CHECK_EQ(ry_state.stop_flag.load(), 0);
+    // A stop raised from outside, here by the interrupt callback, which
+    // every endless loop keeps calling, is seen after the next operation.
+    for (Body kind : every_body) {
+        SECTION("stop from the interrupt callback");
+        assemble_endless_loop(kind);
+        static int calls;
+        calls = 0;
+        ry_state.interrupt_callback = [](int) {
+            if (++calls == 10)
+                ry_state.stop_flag.store(1);
+        };
+        CHECK_EQ(ry_run(0), 38);
+        ry_state.interrupt_callback = nullptr;
+        CHECK_EQ(ry_state.stop_flag.load(), 0);
+    }
 }
 
 // A stop requested from another thread ends a tight loop at once: the bound
@@ -114,7 +123,7 @@ void test_stop_and_onstop()
 // waits for the loop's end.
 void test_stop_is_prompt()
 {
-    for (Body kind : {Body::called, Body::in_place, Body::empty}) {
+    for (Body kind : every_body) {
         SECTION("stop from another thread");
         assemble_endless_loop(kind);
         static std::atomic<bool> running;
