@@ -544,11 +544,10 @@ op_nothing:  // no operation: nothing to hook
             static_cast<VALCELL*>(p[0])->value.u ? p[1] : (record->count & RY_COUNT_MASK) > 2 ? p[2] : nullptr);
         if (!chosen)
             RY_NEXT();  // nothing ran
-        between_operations();
-        run_block<Hooked>(chosen);
+        run_block<Hooked>(chosen);  // which looks at interrupts on entering
     }
     RY_CHECKED_NEXT();
-    RY_STEP(op_call_block)
+    RY_QUIET_STEP(op_call_block)  // the called block looks at interrupts on entering
     {
         auto* block = static_cast<VALCELL*>(ry_record_parameters(record)[0]);
         if (!block) [[unlikely]]
