@@ -353,16 +353,23 @@ uint32_t inline_depth = 0;
 template <bool Hooked>
 void run_plan(uintptr_t* head, const RyStep* step);
 
-// Interrupts are looked at on entering a block, so that also a block of
-// steps that are all done in place takes them on every run.
+// Interrupts and a stop are looked at on entering a block, so that also a
+// block of steps that are all done in place, or of none, takes them on
+// every run: an endless loop around it stays stoppable.
+[[gnu::always_inline]] inline uintptr_t* entered_block(VALCELL* block)
+{
+    uintptr_t* head = entered_code(block);
+    between_operations();
+    if (ry_state.stop_flag.load(std::memory_order_relaxed)) [[unlikely]]
+        process_stop();
+    return head;
+}
+
 template <bool Hooked>
 void execute_fast(VALCELL* block)
 {
-    uintptr_t* head = entered_code(block);
-    if (!head)
-        return;
-    between_operations();
-    run_plan<Hooked>(head, ry_block_plan(head));
+    if (uintptr_t* head = entered_block(block))
+        run_plan<Hooked>(head, ry_block_plan(head));
 }
 
 // A block run by a step: straight through this executor when the run's
@@ -686,7 +693,7 @@ left_block:
 // trace is on at block entry.
 void execute_traced(VALCELL* block)
 {
-    uintptr_t* head = entered_code(block);
+    uintptr_t* head = entered_block(block);
     if (!head)
         return;
     OperationCount counted;

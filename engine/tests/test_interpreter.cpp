@@ -55,9 +55,9 @@ void test_runtime_error()
 
 // An endless loop whose body is an operation the executor calls, one it
 // does in place, or nothing; or an endless "for" (a step of 0) whose body
-// is done in place.
-enum class Body { called, in_place, empty, for_in_place };
-constexpr Body every_body[] = {Body::called, Body::in_place, Body::empty, Body::for_in_place};
+// is done in place, or empty.
+enum class Body { called, in_place, empty, for_in_place, for_empty };
+constexpr Body every_body[] = {Body::called, Body::in_place, Body::empty, Body::for_in_place, Body::for_empty};
 
 void assemble_endless_loop(Body kind = Body::called)
 {
@@ -68,7 +68,7 @@ void assemble_endless_loop(Body kind = Body::called)
     VALCELL* i = variable(RY_T_INT, "i");
     begin(m);
     op("int", nullptr, {n, i});
-    if (kind == Body::for_in_place)
+    if (kind == Body::for_in_place || kind == Body::for_empty)
         op("for", nullptr, {i, I("0"), I("2"), I("0"), body});
     else
         op("loop", nullptr, {body});
@@ -76,7 +76,7 @@ void assemble_endless_loop(Body kind = Body::called)
     begin(body);
     if (kind == Body::called)
         op("add", nullptr, {n, I("1")});
-    else if (kind != Body::empty)
+    else if (kind == Body::in_place || kind == Body::for_in_place)
         op("+=", nullptr, {n, I("1")});
     end();
 }
