@@ -618,7 +618,7 @@ next_pass:
         // to hold other code (its type never changes while a program runs)
         uintptr_t* code = l.loop.body->value.code;
         if (code != l.body_head || !code) [[unlikely]] {
-            code = entered_code(l.loop.body);
+            code = entered_block(l.loop.body);  // a body without code still stops
             if (!code)
                 goto pass_done;
             l.body_head = code;

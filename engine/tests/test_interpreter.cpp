@@ -54,10 +54,11 @@ void test_runtime_error()
 }
 
 // An endless loop whose body is an operation the executor calls, one it
-// does in place, or nothing; or an endless "for" (a step of 0) whose body
-// is done in place, or empty.
-enum class Body { called, in_place, empty, for_in_place, for_empty };
-constexpr Body every_body[] = {Body::called, Body::in_place, Body::empty, Body::for_in_place, Body::for_empty};
+// does in place, nothing, or a block variable holding no code; or an endless
+// "for" (a step of 0) whose body is done in place, or empty.
+enum class Body { called, in_place, empty, no_code, for_in_place, for_empty };
+constexpr Body every_body[] = {Body::called,  Body::in_place,     Body::empty,
+                               Body::no_code, Body::for_in_place, Body::for_empty};
 
 void assemble_endless_loop(Body kind = Body::called)
 {
@@ -73,6 +74,10 @@ void assemble_endless_loop(Body kind = Body::called)
     else
         op("loop", nullptr, {body});
     end({n, i});
+    if (kind == Body::no_code) {
+        body->value.code = nullptr;  // a block variable whose declaration has not run
+        return;
+    }
     begin(body);
     if (kind == Body::called)
         op("add", nullptr, {n, I("1")});
