@@ -11,19 +11,9 @@ VALCELL* result_of(void* reference)
 
 // --- parameter stack ---
 
-uintptr_t* stack_top()
-{
-    return reinterpret_cast<uintptr_t*>(ry_state.value_slots.current);
-}
-
-uint32_t frame_count()
-{
-    return uint32_t(*stack_top());
-}
-
 VALCELL* call_result()
 {
-    return reinterpret_cast<VALCELL*>(stack_top()[-1]);
+    return reinterpret_cast<VALCELL*>(ry_call_stack_top()[-1]);
 }
 
 bool is_variable(const VALCELL* c)
@@ -207,7 +197,7 @@ int op_par_store(void*, void** p, uint32_t)
 
 int op_npars(void* reference, void**, uint32_t)
 {
-    uint32_t n = frame_count();
+    uint32_t n = ry_call_frame_count();
     result_of(reference)->value.u = n ? n - 1 : 0;
     return 1;
 }
@@ -229,7 +219,7 @@ int op_isparvar(void* reference, void** p, uint32_t)
 
 int op_return(void*, void** p, uint32_t count)
 {
-    if (frame_count() == 0)
+    if (ry_call_frame_count() == 0)
         return ry_fail(30);
     VALCELL* result = call_result();
     if (ry_param_count(count) > 0 && p[0] && result && !ry_assign_value(ry_param(p, 0), result))
@@ -241,7 +231,7 @@ int op_return(void*, void** p, uint32_t count)
 int op_setret(void*, void** p, uint32_t)
 {
     REQUIRE(1);
-    if (frame_count() == 0)
+    if (ry_call_frame_count() == 0)
         return ry_fail(30);
     VALCELL* result = call_result();
     if (!result)

@@ -200,9 +200,9 @@ template <bool Verbose>
 // Both run once per block entry: the loops handle held built-ins in place
 // and hand anything else to the out-of-line helpers above. The executor
 // calls them directly for the records that open and close a block. With
-// Held, the block's plan found every temporary a held built-in and no array
-// (what a temporary is never stops being while a program runs), and they
-// are not looked at again.
+// Held, the block's plan found every temporary a held built-in and no array,
+// which a temporary stays while a program runs, and they are not looked at
+// again.
 template <bool Held>
 [[gnu::always_inline]] inline int create_temporaries(void* reference, uint32_t count)
 {
@@ -310,22 +310,20 @@ bool variables_held(void** parameters, uint32_t count)
 // The debugger's hook before an operation (never before the internal
 // conversion and temporaries records); a stop asked for meanwhile is
 // processed before the operation runs.
-[[gnu::noinline]] void hook_operation(OPERHEADER* record)
-{
-    RyOperation function = record->function;
-    if (!function || function == ry_convert || function == ry_init_temporaries || function == ry_delete_temporaries)
-        return;
-    ry_state.operation_hook(record);
-    if (ry_state.stop_flag.load())
-        process_stop();
-}
-
-// The same for a step whose operation the plan knows is none of those.
+// For a step whose operation the plan knows is none of those.
 [[gnu::noinline]] void hook_known(OPERHEADER* record)
 {
     ry_state.operation_hook(record);
     if (ry_state.stop_flag.load())
         process_stop();
+}
+
+[[gnu::noinline]] void hook_operation(OPERHEADER* record)
+{
+    RyOperation function = record->function;
+    if (!function || function == ry_convert || function == ry_init_temporaries || function == ry_delete_temporaries)
+        return;
+    hook_known(record);
 }
 
 // The executor this run's blocks go through, when it is this one.
@@ -405,6 +403,7 @@ void run_plan(uintptr_t* head, const RyStep* step)
     OperationCount counted;
     const uint32_t base = inline_depth;
     OPERHEADER* record;
+    int loop_goes_on;  // what the innermost loop run in line does after a pass
     goto enter;
 
     // before every operation: interrupts, and the debugger's hook
@@ -611,8 +610,10 @@ op_nothing:  // no operation: nothing to hook
 next_pass:
     {
         InlineLoop& l = inline_loops[inline_depth - 1];
-        if (!l.loop.another_pass())
+        if (!l.loop.another_pass()) {
+            loop_goes_on = -1;
             goto loop_done;
+        }
         between_operations();
         // the body is entered as a block again only when its cell has come
         // to hold other code (its type never changes while a program runs)
@@ -629,19 +630,10 @@ next_pass:
         goto enter;
     }
 pass_done:
-    {
-        InlineLoop& l = inline_loops[inline_depth - 1];
-        int next = l.loop.after_pass();
-        if (next > 0)
-            goto next_pass;
-        head = l.outer_head;
-        step = l.loop_step;
-        record = step->record;
-        --inline_depth;
-        if (next == 0) [[unlikely]]
-            operation_failed(record);
-    }
-    RY_CHECKED_NEXT();
+    loop_goes_on = inline_loops[inline_depth - 1].loop.after_pass();
+    if (loop_goes_on > 0)
+        goto next_pass;
+// back in the block holding the loop, after its step (0: the loop failed)
 loop_done:
     {
         InlineLoop& l = inline_loops[inline_depth - 1];
@@ -650,6 +642,8 @@ loop_done:
         record = step->record;
         --inline_depth;
     }
+    if (loop_goes_on == 0) [[unlikely]]
+        operation_failed(record);
     RY_CHECKED_NEXT();
 op_call:  // any record, the temporaries' and conversions' among them
     between_operations();
@@ -667,9 +661,7 @@ op_end:
     return;
 op_return:
     if (inline_depth > base) {
-        // a body with no operation: a stop still ends its loop
-        if (!block_goes_on(head)) [[unlikely]]
-            goto left_block;
+        block_goes_on(head);  // a loop body with no operation: a stop still ends its loop
         goto pass_done;
     }
     return;

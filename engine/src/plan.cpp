@@ -3,7 +3,6 @@
 #include "plan.h"
 
 #include <cstring>
-#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -92,20 +91,20 @@ RyStep step_of(OPERHEADER* record)
     static const std::vector<KnownOperation> known = known_operations();
     RyOperation function = record->function;
     if (!function)
-        return {record, RY_STEP_NOTHING, 0, RY_DECLARE_ANY};
+        return {record, RY_STEP_NOTHING};
     uint32_t n = uint32_t(record->count) & RY_COUNT_MASK;
     for (const KnownOperation& k : known)
         if (k.function == function) {
             if (k.kind == RY_STEP_DECLARE)
-                return record->reference ? RyStep{record, RY_STEP_CALL, 0, RY_DECLARE_ANY}
+                return record->reference ? RyStep{record, RY_STEP_CALL}
                                          : RyStep{record, RY_STEP_DECLARE, k.type, declaration_shape(record)};
             if (k.kind == RY_STEP_IF)
-                return {record, n == 2 || n == 3 ? RY_STEP_IF : RY_STEP_CALL, 0, RY_DECLARE_ANY};
+                return {record, n == 2 || n == 3 ? RY_STEP_IF : RY_STEP_CALL};
             if (k.kind == RY_STEP_LOOP || k.kind == RY_STEP_CALL_BLOCK || k.kind == RY_STEP_PARAMETER)
-                return {record, n >= 1 ? k.kind : RY_STEP_CALL, 0, RY_DECLARE_ANY};
-            return {record, n == k.parameters ? k.kind : RY_STEP_CALL, 0, RY_DECLARE_ANY};
+                return {record, n >= 1 ? k.kind : RY_STEP_CALL};
+            return {record, n == k.parameters ? k.kind : RY_STEP_CALL};
         }
-    return {record, RY_STEP_CALL, 0, RY_DECLARE_ANY};
+    return {record, RY_STEP_CALL};
 }
 
 // The temporaries a block's first or last record creates or deletes.
@@ -161,25 +160,25 @@ std::vector<RyStep> make_plan(uintptr_t* head)
     std::vector<RyStep> steps;
     auto* record = reinterpret_cast<OPERHEADER*>(head + 1);
     if (ry_is_end_record(record)) {
-        steps.push_back({record, RY_STEP_RETURN, 0, RY_DECLARE_ANY});
+        steps.push_back({record, RY_STEP_RETURN});
         return steps;
     }
     if (record->function == ry_init_temporaries) {
-        steps.push_back({record, creating(record), 0, RY_DECLARE_ANY});
+        steps.push_back({record, creating(record)});
         record = ry_next_record(record);
         if (ry_is_end_record(record)) {
-            steps.push_back({record, RY_STEP_RETURN, 0, RY_DECLARE_ANY});
+            steps.push_back({record, RY_STEP_RETURN});
             return steps;
         }
     }
     for (;;) {
         OPERHEADER* next = ry_next_record(record);
         if (ry_is_end_record(next) && record->function == ry_delete_temporaries)
-            steps.push_back({record, deleting(record), 0, RY_DECLARE_ANY});
+            steps.push_back({record, deleting(record)});
         else
             steps.push_back(step_of(record));
         if (ry_is_end_record(next)) {
-            steps.push_back({next, RY_STEP_END, 0, RY_DECLARE_ANY});
+            steps.push_back({next, RY_STEP_END});
             join_element_assignments(steps);
             return steps;
         }

@@ -68,8 +68,8 @@ enum RyDeclarationShape : uint8_t {
 struct RyStep {
     OPERHEADER* record;
     RyStepKind kind;
-    uint8_t type;   // a declaration's type (RyBuiltinType)
-    RyDeclarationShape shape;
+    uint8_t type = 0;  // a declaration's type (RyBuiltinType)
+    RyDeclarationShape shape = RY_DECLARE_ANY;
 };
 
 // Recently entered blocks by head word, direct-mapped: a block entered again

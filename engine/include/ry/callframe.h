@@ -4,6 +4,18 @@
 
 #include "ry/ops.h"
 
+// The top of the parameter stack: the innermost call's count (0 outside
+// any call), under it its result cell and arguments.
+inline uintptr_t* ry_call_stack_top()
+{
+    return reinterpret_cast<uintptr_t*>(ry_state.value_slots.current);
+}
+
+inline uint32_t ry_call_frame_count()
+{
+    return uint32_t(*ry_call_stack_top());
+}
+
 struct RyCallFrame {
     uintptr_t* top;
 
@@ -11,7 +23,7 @@ struct RyCallFrame {
     [[gnu::always_inline]] int push(void* reference, void** p, uint32_t count)
     {
         uint32_t n = uint32_t(ry_param_count(count));
-        top = reinterpret_cast<uintptr_t*>(ry_state.value_slots.current);
+        top = ry_call_stack_top();
         uintptr_t* frame = top + n + 1;
         if (frame >= reinterpret_cast<uintptr_t*>(ry_state.value_slots.limit))
             return ry_fail(3);
@@ -34,7 +46,7 @@ struct RyCallFrame {
 // Argument i of the innermost call, or null when there is none.
 inline VALCELL* ry_call_argument(uint32_t i)
 {
-    auto* top = reinterpret_cast<uintptr_t*>(ry_state.value_slots.current);
+    uintptr_t* top = ry_call_stack_top();
     auto n = uint32_t(*top);
     if (n == 0 || i >= n - 1)
         return nullptr;
