@@ -59,6 +59,7 @@ private:
     void write(const QString &name, const QByteArray &bytes);
     QByteArray read(const QString &name);
     void clickCompile();
+    void waitForIdleEngine();
 
     QTemporaryDir dir;
     QString programs;
@@ -97,7 +98,9 @@ void TstSrcEditorProgram::initTestCase()
     boxes.clear();
 }
 
-void TstSrcEditorProgram::cleanupTestCase()
+// The engine's thread of the last compile has ended: it reports its outcome
+// before its end reaches the engine, and a request before that is refused.
+void TstSrcEditorProgram::waitForIdleEngine()
 {
     QTRY_VERIFY_WITH_TIMEOUT(
         [this] {
@@ -107,13 +110,23 @@ void TstSrcEditorProgram::cleanupTestCase()
             return !busy;
         }(),
         10000);
+}
+
+void TstSrcEditorProgram::cleanupTestCase()
+{
+    waitForIdleEngine();
     delete editor;
     setMessageHandler(nullptr);
 }
 
 // Requests pass the host's routing without any complaint from Qt's method
-// calls (an editor has no owning block to report).
-void TstSrcEditorProgram::init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("No such method"))); }
+// calls (an editor has no owning block to report). Each case starts with the
+// engine idle.
+void TstSrcEditorProgram::init()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("No such method")));
+    waitForIdleEngine();
+}
 
 void TstSrcEditorProgram::write(const QString &name, const QByteArray &bytes)
 {
