@@ -1,7 +1,6 @@
 #include "udplink.h"
 
 #include <QHostAddress>
-#include <QNetworkDatagram>
 
 #include "datagramcodec.h"
 #include "instancenames.h"
@@ -47,6 +46,7 @@ SettingsList UDPlink::exchangeSettings(SettingsList list, QString *, QString *)
                                tr("Номер порта этого устройства, на котором оно должно получать данные\n"
                                   "Номер может быть в диапазоне от 49152 по 65535 включительно"))
                       .toInt();
+    target = QHostAddress(targetAddress);
     bindReceivePort();
     return list;
 }
@@ -70,20 +70,34 @@ void UDPlink::bindReceivePort()
 
 void UDPlink::itemDoubleClicked() { emit editSetting(instanceObjectName(&descriptor), QString()); }
 
+// The name goes out with every received value; the instance number is the only
+// part that can change after the block is made.
+const QString &UDPlink::pinName()
+{
+    if (pinInstance != descriptor.instance) {
+        pin = instanceObjectName(&descriptor);
+        pinInstance = descriptor.instance;
+    }
+    return pin;
+}
+
 void UDPlink::dataOut(QString, QVariant value)
 {
-    QByteArray datagram;
-    const QHostAddress target(targetAddress);
-    if (target.isNull() || !encodeDatagram(value, &datagram) ||
-        socket.writeDatagram(datagram, target, quint16(targetPort)) == -1)
+    if (target.isNull() || !encodeDatagram(value, &outgoing) ||
+        socket.writeDatagram(outgoing, target, quint16(targetPort)) == -1)
         emit wasError(instanceObjectName(&descriptor), true);
 }
 
 void UDPlink::readData()
 {
     // One datagram per notice; the socket notices again while more are pending.
-    if (!socket.hasPendingDatagrams())
+    // Its size comes with the look that tells whether one is there, and reading
+    // it asks for no sender address: two system calls a datagram.
+    const qint64 size = socket.pendingDatagramSize();
+    if (size < 0)
         return;
-    const QNetworkDatagram datagram = socket.receiveDatagram();
-    emit dataIn(instanceObjectName(&descriptor), decodeDatagram(datagram.data()));
+    incoming.resize(size);
+    if (socket.readDatagram(incoming.data(), size) != size)
+        return;
+    emit dataIn(pinName(), decodeDatagram(incoming));
 }
