@@ -20,10 +20,12 @@ const SEGINTERFACES moduleDescriptor = {
     nullptr, "Приём и передача данных через сетевое соединение по протоколу UDP", nullptr};
 
 constexpr int receiveBufferBytes = 4 * 1024 * 1024;
+// An IPv4 datagram carries at most 65507 bytes.
+constexpr int largestDatagram = 65536;
 
 } // namespace
 
-UDPlink::UDPlink() : PluginInterface(moduleDescriptor)
+UDPlink::UDPlink() : PluginInterface(moduleDescriptor), incoming(largestDatagram, Qt::Uninitialized)
 {
     descriptor.object = this;
     socket.setParent(this);
@@ -91,13 +93,10 @@ void UDPlink::dataOut(QString, QVariant value)
 void UDPlink::readData()
 {
     // One datagram per notice; the socket notices again while more are pending.
-    // Its size comes with the look that tells whether one is there, and reading
-    // it asks for no sender address: two system calls a datagram.
-    const qint64 size = socket.pendingDatagramSize();
+    // The buffer holds the largest datagram, so one system call reads it whole
+    // and tells when none is there.
+    const qint64 size = socket.readDatagram(incoming.data(), incoming.size());
     if (size < 0)
         return;
-    incoming.resize(size);
-    if (socket.readDatagram(incoming.data(), size) != size)
-        return;
-    emit dataIn(pinName(), decodeDatagram(incoming));
+    emit dataIn(pinName(), decodeDatagram(QByteArray::fromRawData(incoming.constData(), size)));
 }

@@ -85,6 +85,8 @@ private slots:
         QTest::newRow("text") << QVariant(QString("Привет, мир ✓"));
         QTest::newRow("empty text") << QVariant(QString(""));
         QTest::newRow("bytes") << QVariant(QByteArray("\x00\x01\xff", 3));
+        // Type, null flag and length take 9 of the 65507 bytes an IPv4 datagram holds.
+        QTest::newRow("largest datagram") << QVariant(QByteArray(65507 - 9, '\x5a'));
     }
 
     // Both directions, one link to the other.
