@@ -41,5 +41,5 @@ private:
     QByteArray outgoing;
     QByteArray incoming;
     QString pin;
-    int pinInstance = -1;
+    qint64 pinInstance = -1;
 };

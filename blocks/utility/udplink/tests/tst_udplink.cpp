@@ -204,8 +204,12 @@ private slots:
         QTest::newRow("type only") << hex("00000002");
         QTest::newRow("truncated int") << hex("0000000200000000");
         QTest::newRow("trailing bytes") << hex("00000002000000000500");
+        QTest::newRow("text, trailing byte") << hex("0000000a0000000002004100");
+        QTest::newRow("bytes, trailing byte") << hex("0000000c00000000016162");
+        QTest::newRow("char, trailing byte") << hex("00000083004100");
         QTest::newRow("truncated text") << hex("0000000a0000000010004100");
         QTest::newRow("odd text length") << hex("0000000a000000000300410042");
+        QTest::newRow("odd text length, filled") << hex("0000000a0000000003004100");
         QTest::newRow("huge text length") << hex("0000000a00fffffffe0041");
         QTest::newRow("unknown type") << hex("0000fff0000000000000");
         QTest::newRow("invalid type") << hex("0000000000");
@@ -248,6 +252,22 @@ private slots:
         for (int i = 0; i < 20; ++i)
             QCOMPARE(received[i][1], QVariant(i));
         configure(first, secondPort, firstPort);
+    }
+
+    // The pin name sent with a value follows the instance number the program gives.
+    void pinNameFollowsInstance()
+    {
+        QSignalSpy received(first, SIGNAL(dataIn(QString,QVariant)));
+        QUdpSocket raw;
+        raw.writeDatagram(hex("000000020000000001"), loopback, firstPort);
+        QTRY_COMPARE(received.size(), 1);
+        auto *plugin = qobject_cast<PluginInterface *>(first);
+        plugin->descriptor.instance = 7;
+        raw.writeDatagram(hex("000000020000000002"), loopback, firstPort);
+        QTRY_COMPARE(received.size(), 2);
+        plugin->descriptor.instance = 0;
+        QCOMPARE(received[0][0].toString(), "UDP-сокет.0");
+        QCOMPARE(received[1][0].toString(), "UDP-сокет.7");
     }
 
     void rebindMovesReceivePort()
