@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Datagrams per second from one UDP link block to another on 127.0.0.1 beside a
 # plain QUdpSocket pair, and the highest paced rate without loss.
-# usage: bench/udp/run.sh [build-dir] [datagrams]
+# usage: bench/udp/run.sh [build-dir] [datagrams [link|plain]]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="${1:-$here/../../build}"

@@ -35,6 +35,14 @@ public slots:
     void value(QString, QVariant) { ++received; }
 };
 
+// Hands values to the sending link through a connection, as a block on the
+// scheme does.
+class Source : public QObject {
+    Q_OBJECT
+signals:
+    void value(QString pin, QVariant value);
+};
+
 // One way of sending and receiving: the two links, or two plain sockets.
 struct Pair {
     QObject *sender;                // lives on the sender thread while it sends
@@ -95,6 +103,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const qint64 count = argc > 1 ? QByteArray(argv[1]).toLongLong() : 200000;
+    const QByteArray only = argc > 2 ? QByteArray(argv[2]) : QByteArray();
 
     QPluginLoader loader(QStringLiteral(VOREL_APP_DIR "/plugins/udplink.so"));
     if (!loader.load()) {
@@ -115,10 +124,10 @@ int main(int argc, char **argv)
     configure(to, fromPort, toPort);
     Counter counter;
     QObject::connect(to, SIGNAL(dataIn(QString,QVariant)), &counter, SLOT(value(QString,QVariant)));
-    const Pair links{from, [from](int i) {
-                         QMetaObject::invokeMethod(from, "dataOut", Qt::DirectConnection, Q_ARG(QString, "bench.0"),
-                                                   Q_ARG(QVariant, QVariant(i)));
-                     }};
+    Source source;
+    QObject::connect(&source, SIGNAL(value(QString,QVariant)), from, SLOT(dataOut(QString,QVariant)));
+    const QString pin = QStringLiteral("bench.0");
+    const Pair links{from, [&source, &pin](int i) { emit source.value(pin, QVariant(i)); }};
 
     // The plain pair sends the same bytes and decodes what it receives.
     QUdpSocket rawFrom, rawTo;
@@ -141,13 +150,19 @@ int main(int argc, char **argv)
     for (int round = 0; round < 3; ++round) {
         const Pair *pairs[2] = {&links, &raw};
         for (int p = 0; p < 2; ++p) {
+            if (!only.isEmpty() && only != (p == 0 ? "link" : "plain"))
+                continue;
             const double s = runSender(*pairs[p], count, 0, &arrived);
             best[p] = qMax(best[p], double(arrived) / s);
         }
     }
-    std::printf("  link pair:  %9.0f datagrams/s (best of 3)\n", best[0]);
-    std::printf("  plain pair: %9.0f datagrams/s (best of 3)\n", best[1]);
-    std::printf("  link / plain: %.2f   (target at least 0.80)\n", best[0] / best[1]);
+    if (only != "plain")
+        std::printf("  link pair:  %9.0f datagrams/s (best of 3)\n", best[0]);
+    if (only != "link")
+        std::printf("  plain pair: %9.0f datagrams/s (best of 3)\n", best[1]);
+    if (!only.isEmpty())
+        return 0;
+    std::printf("  link / plain: %.2f   (target at least 0.90)\n", best[0] / best[1]);
 
     std::printf("Paced sending for one second, link to link:\n");
     double highest = 0;

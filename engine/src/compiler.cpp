@@ -283,7 +283,21 @@ VALCELL* find_visible(const char* name, uint32_t own_start, const Scope* parents
 struct Context {
     uint32_t own_start;
     const Scope* parents;
+    // Variables from this cell on are being declared by the statement being
+    // compiled: they get their type and value only when the statement runs.
+    uint32_t declaring = UINT32_MAX;
+    // The parameter is read by that statement itself as it runs (the size of
+    // an array it declares), not by a record that runs before it.
+    bool read_by_declaration = false;
 };
+
+// A context for parameters whose records run before the statement.
+Context before_statement(const Context& ctx)
+{
+    Context inner = ctx;
+    inner.read_by_declaration = false;
+    return inner;
+}
 
 TYPDESC* compile_call(bool statement, TYPDESC* hint, const Context& ctx);
 int compile_parameter(Call& c, const Context& ctx);
@@ -342,7 +356,9 @@ int declare(Call& c, const char* name, bool indexed, const Context& ctx)
         ry_compile_fail(21);
     void* size;
     bool element;
-    compile_index(ctx, &size, &element);
+    Context sizes = ctx;
+    sizes.read_by_declaration = true;
+    compile_index(sizes, &size, &element);
     expect_index_close();
     add_slot(c, RY_MARKER_PTR, false, nullptr);
     add_slot(c, size, element, ry_type(RY_T_UINT));
@@ -354,6 +370,12 @@ int declare(Call& c, const char* name, bool indexed, const Context& ctx)
 int variable_parameter(Call& c, VALCELL* cell, bool indexed, const Expect& e, const Context& ctx)
 {
     TYPDESC* type = cell->type;
+    // A variable of the declaration being compiled is usable only where the
+    // declaration reads it itself, after giving it its value: anywhere else
+    // its record would run before the variable exists.
+    if (cells(ry_state.variables, reinterpret_cast<char*>(cell)) >= ctx.declaring &&
+        (!ctx.read_by_declaration || indexed || (e.kind == Expect::single && e.type != type)))
+        ry_compile_fail(60);
     if (e.kind == Expect::list && !in_list(e, type))
         ry_compile_fail(17);
     bool array = cell->flags & RY_CELL_ARRAY;
@@ -370,7 +392,7 @@ int variable_parameter(Call& c, VALCELL* cell, bool indexed, const Expect& e, co
         char* location = lx.cursor;
         void* index;
         bool index_element;
-        compile_index(ctx, &index, &index_element);
+        compile_index(before_statement(ctx), &index, &index_element);
         emit_ptr(location);
         emit_ptr(reinterpret_cast<void*>(ry_array_element));
         emit(2 | (RyWord(1) << 16));
@@ -481,7 +503,7 @@ int nested_parameter(Call& c, const Expect& e, const Context& ctx)
     auto* slot = reinterpret_cast<VALCELL*>(ry_state.results.end);
     RyNestingGuard nested;
     char* call_text = lx.cursor;
-    TYPDESC* type = compile_call(false, hint, ctx);
+    TYPDESC* type = compile_call(false, hint, before_statement(ctx));
     if (e.kind == Expect::list && !in_list(e, type) && !(conversion_op_nested && !type))
         ry_compile_fail(17);
     // Without a hint nothing converted the result: a type with no way into the
@@ -563,13 +585,15 @@ int compile_parameter(Call& c, const Context& ctx)
     case RY_TOK_INDEX_CLOSE: ry_compile_fail(49);
     default: break;
     }
+    // An omitted parameter ("...") is counted against the operation's limits
+    // like any other: the program file's reader refuses a record with more.
+    Expect e = expect_for(c, uint32_t(c.params));
     if (kind == RY_TOK_NAME && std::strcmp(lx.text, "...") == 0) {
         add_slot(c, nullptr, false, nullptr);
         ++c.params;
         return 1;
     }
     int first = c.slots;
-    Expect e = expect_for(c, uint32_t(c.params));
     int filled;
     if (kind == RY_TOK_NAME) {
         char name[RY_TOKEN_CHARS + 1];
@@ -695,13 +719,16 @@ TYPDESC* compile_call(bool statement, TYPDESC* hint, const Context& ctx)
             }
         }
     }
+    Context own = ctx;
+    if (c.declaration)
+        own.declaring = cells(ry_state.variables, ry_state.variables.current);
     if (f.infix) {
         char* after = lx.cursor;
         lx.cursor = f.operand;
-        compile_parameter(c, ctx);
+        compile_parameter(c, own);
         lx.cursor = after;
     }
-    while (compile_parameter(c, ctx)) {
+    while (compile_parameter(c, own)) {
     }
     if (uint32_t(c.slots) >= RY_COUNT_MASK)  // all ones would mean "no references"
         ry_compile_fail(21);

@@ -2,12 +2,14 @@
 # Builds the engine alone with clang under AddressSanitizer and
 # UndefinedBehaviorSanitizer, runs its tests, then each fuzz target over its
 # seed corpus plus a short bounded random run. Any failure fails the script.
-# Usage: run-sanitized.sh [build directory] [seconds per fuzz target]
+# Usage: run-sanitized.sh [build directory] [seconds per fuzz target] [seconds per comparing target]
+# The comparing targets (each input run twice) get their own, shorter default.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 engine="$(dirname "$here")"
 build="${1:-$engine/../build/engine-sanitized}"
 seconds="${2:-30}"
+comparing_seconds="${3:-5}"
 # The fuzz runs change directory: the build directory must be absolute.
 mkdir -p "$build" && build="$(cd "$build" && pwd)"
 flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g -O1"
@@ -27,8 +29,10 @@ for target in "$build"/fuzz/ry_fuzz_*; do
   corpus="$here/fuzz/corpus/${name#ry_fuzz_}"
   work="$build/fuzz/work-${name#ry_fuzz_}"
   rm -rf "$work" && mkdir -p "$work"
-  echo "== $name: seed corpus and ${seconds}s random run"
+  time="$seconds"
+  [ "$name" = ry_fuzz_twoways ] && time="$comparing_seconds"
+  echo "== $name: seed corpus and ${time}s random run"
   (cd "$build/fuzz" && "$target" -runs=0 "$corpus")
-  (cd "$build/fuzz" && "$target" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=1024 "$work" "$corpus")
+  (cd "$build/fuzz" && "$target" -max_total_time="$time" -max_len=4096 -timeout=10 -rss_limit_mb=1024 "$work" "$corpus")
 done
 echo "engine sanitizer and fuzz runs passed"

@@ -57,6 +57,19 @@ void test_error_corpus()
         {"int zero, x;\nonerror { call (errorcode); };\nx = (x / zero);", 28, 2, 17},
         {"exec (errorcode);", 28, 1, 7},
         {"uint u; call (u + 1);", 28, 1, 15},
+        // an omitted parameter counts against the operation's maximum
+        {"int x (errorcode ...);", 21, 1, 18},
+        {"int i;\nfor i 0 2 1 {} ...;", 21, 2, 16},
+        {"int x;\nx = (+ 1 2 ...);", 0, 0, 0},
+        // a variable of a declaration, in a record that runs before it
+        {"int a 1 b (a + 1);", 60, 1, 12},
+        {"int a (a + 1);", 60, 1, 8},
+        {"int a 3 v[a];", 60, 1, 11},
+        {"uint n 2 v[(n + 1)];", 60, 1, 13},
+        {"int v[2] w[v[1]];", 60, 1, 12},
+        {"int v[2] y (v[1] + 1);", 60, 1, 13},
+        {"uint n 2 v[n];", 0, 0, 0},
+        {"int a 1; int b (a + 1);", 0, 0, 0},
     };
     for (const Case& c : cases) {
         SECTION(c.source);

@@ -1,6 +1,7 @@
 // Program files: golden bytes, round trip with side files, and damaged
 // files giving their error without a crash.
 #include <cstdio>
+#include <dirent.h>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -9,6 +10,7 @@
 
 #include "check.h"
 #include "compile_helper.h"
+#include "two_ways.h"
 
 namespace {
 
@@ -239,6 +241,48 @@ void test_damaged_files()
 
 } // namespace
 
+// Every program of the fuzz corpora that compiles, and a few more, runs the
+// same straight after compiling and from its saved file, stopped or not.
+void test_two_ways()
+{
+    std::vector<std::pair<std::string, std::string>> programs = {
+        {"initial value from an earlier declaration", "int a 1; int b (a + 1) v[b]; puts (str b) (str (sizeof v));"},
+        {"array sized by a variable of its own declaration", "uint n 2 v[n]; v[1] = 5; puts (str (sizeof v)) (str v[1]);"},
+        {"stopped in an endless loop", "int i; loop { i += 1; puts (str i); };"},
+        {"run-time error", "int v[1]; int i 3; puts \"a\"; v[i] = 1;"},
+    };
+    for (const char* corpus : {"compile", "run", "twoways"}) {
+        std::string dir = std::string(RY_TEST_SOURCE_DIR) + "/fuzz/corpus/" + corpus;
+        DIR* d = opendir(dir.c_str());
+        CHECK(d != nullptr);
+        while (dirent* e = d ? readdir(d) : nullptr)
+            if (e->d_name[0] != '.')
+                programs.emplace_back(std::string(corpus) + "/" + e->d_name, read_text(dir + "/" + e->d_name));
+        if (d)
+            closedir(d);
+    }
+    int compared = 0, stopped = 0, failed = 0;
+    for (const auto& [name, text] : programs) {
+        if (!rytwo::comparable(text))
+            continue;
+        SECTION(name.c_str());
+        rytwo::Result r = rytwo::run_both_ways(text, "two-ways.cp", 5000);
+        if (r.compile_error)
+            continue;
+        CHECK(r.loaded);
+        CHECK_EQ(r.load_error, 0);
+        CHECK_EQ(r.reloaded.code, r.compiled.code);
+        CHECK_STR(r.reloaded.output, r.compiled.output);
+        ++compared;
+        stopped += r.compiled.code == 38;
+        failed += r.compiled.code != 0 && r.compiled.code != 38;
+    }
+    SECTION("programs compared");
+    CHECK(compared >= 15);
+    CHECK(stopped >= 1);
+    CHECK(failed >= 1);
+}
+
 int main()
 {
     char dir[] = "/tmp/rycpXXXXXX";
@@ -248,6 +292,7 @@ int main()
     test_unknown_names();
     test_damaged_files();
     test_many_parameters();
+    test_two_ways();
     ry_reset_environment();
     ry_free_environment(1);
     rmdir(dir);

@@ -1,7 +1,6 @@
 #include "udplink.h"
 
 #include <QHostAddress>
-#include <QNetworkDatagram>
 
 #include "datagramcodec.h"
 #include "instancenames.h"
@@ -21,10 +20,12 @@ const SEGINTERFACES moduleDescriptor = {
     nullptr, "Приём и передача данных через сетевое соединение по протоколу UDP", nullptr};
 
 constexpr int receiveBufferBytes = 4 * 1024 * 1024;
+// An IPv4 datagram carries at most 65507 bytes.
+constexpr int largestDatagram = 65536;
 
 } // namespace
 
-UDPlink::UDPlink() : PluginInterface(moduleDescriptor)
+UDPlink::UDPlink() : PluginInterface(moduleDescriptor), incoming(largestDatagram, Qt::Uninitialized)
 {
     descriptor.object = this;
     socket.setParent(this);
@@ -47,6 +48,7 @@ SettingsList UDPlink::exchangeSettings(SettingsList list, QString *, QString *)
                                tr("Номер порта этого устройства, на котором оно должно получать данные\n"
                                   "Номер может быть в диапазоне от 49152 по 65535 включительно"))
                       .toInt();
+    target = QHostAddress(targetAddress);
     bindReceivePort();
     return list;
 }
@@ -70,20 +72,31 @@ void UDPlink::bindReceivePort()
 
 void UDPlink::itemDoubleClicked() { emit editSetting(instanceObjectName(&descriptor), QString()); }
 
+// The name goes out with every received value; the instance number is the only
+// part that can change after the block is made.
+const QString &UDPlink::pinName()
+{
+    if (pinInstance != descriptor.instance) {
+        pin = instanceObjectName(&descriptor);
+        pinInstance = descriptor.instance;
+    }
+    return pin;
+}
+
 void UDPlink::dataOut(QString, QVariant value)
 {
-    QByteArray datagram;
-    const QHostAddress target(targetAddress);
-    if (target.isNull() || !encodeDatagram(value, &datagram) ||
-        socket.writeDatagram(datagram, target, quint16(targetPort)) == -1)
+    if (target.isNull() || !encodeDatagram(value, &outgoing) ||
+        socket.writeDatagram(outgoing, target, quint16(targetPort)) == -1)
         emit wasError(instanceObjectName(&descriptor), true);
 }
 
 void UDPlink::readData()
 {
     // One datagram per notice; the socket notices again while more are pending.
-    if (!socket.hasPendingDatagrams())
+    // The buffer holds the largest datagram, so one system call reads it whole
+    // and tells when none is there.
+    const qint64 size = socket.readDatagram(incoming.data(), incoming.size());
+    if (size < 0)
         return;
-    const QNetworkDatagram datagram = socket.receiveDatagram();
-    emit dataIn(instanceObjectName(&descriptor), decodeDatagram(datagram.data()));
+    emit dataIn(pinName(), decodeDatagram(QByteArray::fromRawData(incoming.constData(), size)));
 }

@@ -29,9 +29,17 @@ public slots:
 
 private:
     void bindReceivePort();
+    const QString &pinName();
 
     QUdpSocket socket;
     QString targetAddress;
     int targetPort = 50000;
     int receivePort = 50000;
+
+    // Kept between datagrams: the parsed target, the buffers and the pin name.
+    QHostAddress target;
+    QByteArray outgoing;
+    QByteArray incoming;
+    QString pin;
+    qint64 pinInstance = -1;
 };

@@ -205,12 +205,12 @@ const Program programs[] = {
      "4 2 0.00 x 4 \n"
      "error 45"},
     {"declarations_in_place",
-     "int a 5, b, c (a + 1); float f 2.5, g; bool t TRUE, u; uint w 3;\n"
+     "int a 5, b, c (5 + 1); float f 2.5, g; bool t TRUE, u; uint w 3;\n"
      "int arr[2], y; arr[1] = 4; int x (arr[1] + 0);\n"
      "puts (str a) (str b) (str c) (str f) (str g) t u (str w) (str x) (str y);\n"
      "block blk { int k (par# 0), m; float h (par# 1 0.5); puts (str k) (str m) (str h); };\n"
      "call blk 7; call blk 8 1.25;\n",
-     "5 0 1 2.50 0.00 TRUE FALSE 3 4 0 \n"
+     "5 0 6 2.50 0.00 TRUE FALSE 3 4 0 \n"
      "7 0 0.50 \n"
      "8 0 1.25 \n"},
     {"verbose_trace_in_loop",

@@ -85,6 +85,8 @@ private slots:
         QTest::newRow("text") << QVariant(QString("Привет, мир ✓"));
         QTest::newRow("empty text") << QVariant(QString(""));
         QTest::newRow("bytes") << QVariant(QByteArray("\x00\x01\xff", 3));
+        // Type, null flag and length take 9 of the 65507 bytes an IPv4 datagram holds.
+        QTest::newRow("largest datagram") << QVariant(QByteArray(65507 - 9, '\x5a'));
     }
 
     // Both directions, one link to the other.
@@ -138,6 +140,63 @@ private slots:
         configure(first, secondPort, firstPort);
     }
 
+    void edgeDatagrams_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("isNull");
+        QTest::addColumn<QByteArray>("sentBack");
+        QTest::newRow("null flag") << hex("000000020100000005") << int(QMetaType::Int) << true
+                                   << hex("000000020100000005");
+        QTest::newRow("null flag 2") << hex("000000020200000005") << int(QMetaType::Int) << false
+                                     << hex("000000020000000005");
+        QTest::newRow("bool 2") << hex("000000010002") << int(QMetaType::Bool) << false << hex("000000010001");
+        QTest::newRow("null text") << hex("0000000a00ffffffff") << int(QMetaType::QString) << false
+                                   << hex("0000000a00ffffffff");
+        QTest::newRow("empty text") << hex("0000000a0000000000") << int(QMetaType::QString) << false
+                                    << hex("0000000a0000000000");
+        QTest::newRow("null text, null flag") << hex("0000000a01ffffffff") << int(QMetaType::QString) << true
+                                              << hex("0000000a01ffffffff");
+        QTest::newRow("null bytes") << hex("0000000c00ffffffff") << int(QMetaType::QByteArray) << false
+                                    << hex("0000000c00ffffffff");
+        QTest::newRow("empty bytes") << hex("0000000c0000000000") << int(QMetaType::QByteArray) << false
+                                     << hex("0000000c0000000000");
+        QTest::newRow("signalling NaN") << hex("0000000600fff0000000000001") << int(QMetaType::Double) << false
+                                        << hex("0000000600fff0000000000001");
+        QTest::newRow("float NaN payload") << hex("00000087007ff0000000000001") << int(QMetaType::Float) << false
+                                           << hex("00000087007ff8000000000000");
+        QTest::newRow("char") << hex("0000008300ff") << int(QMetaType::Char) << false << hex("0000008300ff");
+        QTest::newRow("character") << hex("0000000700d7ff") << int(QMetaType::QChar) << false
+                                   << hex("0000000700d7ff");
+        QTest::newRow("unpaired surrogate") << hex("0000000a0000000004d8000041") << int(QMetaType::QString) << false
+                                            << hex("0000000a0000000004d8000041");
+        QTest::newRow("uint64") << hex("0000000500ffffffffffffff01") << int(QMetaType::ULongLong) << false
+                                << hex("0000000500ffffffffffffff01");
+    }
+
+    // Values at the edges of the format: what arrives, and the bytes it makes
+    // when sent on again.
+    void edgeDatagrams()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, type);
+        QFETCH(bool, isNull);
+        QFETCH(QByteArray, sentBack);
+        QUdpSocket raw;
+        QVERIFY(raw.bind(loopback, 0));
+        QSignalSpy received(first, SIGNAL(dataIn(QString,QVariant)));
+        raw.writeDatagram(bytes, loopback, firstPort);
+        QTRY_COMPARE(received.size(), 1);
+        const QVariant value = received[0][1];
+        QCOMPARE(value.typeId(), type);
+        QCOMPARE(value.isNull(), isNull);
+        configure(first, raw.localPort(), firstPort);
+        send(first, value);
+        QTRY_VERIFY(raw.hasPendingDatagrams());
+        QCOMPARE(raw.receiveDatagram().data().toHex(), sentBack.toHex());
+        configure(first, secondPort, firstPort);
+    }
+
     void hostileDatagrams_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -145,8 +204,12 @@ private slots:
         QTest::newRow("type only") << hex("00000002");
         QTest::newRow("truncated int") << hex("0000000200000000");
         QTest::newRow("trailing bytes") << hex("00000002000000000500");
+        QTest::newRow("text, trailing byte") << hex("0000000a0000000002004100");
+        QTest::newRow("bytes, trailing byte") << hex("0000000c00000000016162");
+        QTest::newRow("char, trailing byte") << hex("00000083004100");
         QTest::newRow("truncated text") << hex("0000000a0000000010004100");
         QTest::newRow("odd text length") << hex("0000000a000000000300410042");
+        QTest::newRow("odd text length, filled") << hex("0000000a0000000003004100");
         QTest::newRow("huge text length") << hex("0000000a00fffffffe0041");
         QTest::newRow("unknown type") << hex("0000fff0000000000000");
         QTest::newRow("invalid type") << hex("0000000000");
@@ -189,6 +252,22 @@ private slots:
         for (int i = 0; i < 20; ++i)
             QCOMPARE(received[i][1], QVariant(i));
         configure(first, secondPort, firstPort);
+    }
+
+    // The pin name sent with a value follows the instance number the program gives.
+    void pinNameFollowsInstance()
+    {
+        QSignalSpy received(first, SIGNAL(dataIn(QString,QVariant)));
+        QUdpSocket raw;
+        raw.writeDatagram(hex("000000020000000001"), loopback, firstPort);
+        QTRY_COMPARE(received.size(), 1);
+        auto *plugin = qobject_cast<PluginInterface *>(first);
+        plugin->descriptor.instance = 7;
+        raw.writeDatagram(hex("000000020000000002"), loopback, firstPort);
+        QTRY_COMPARE(received.size(), 2);
+        plugin->descriptor.instance = 0;
+        QCOMPARE(received[0][0].toString(), "UDP-сокет.0");
+        QCOMPARE(received[1][0].toString(), "UDP-сокет.7");
     }
 
     void rebindMovesReceivePort()
