@@ -308,7 +308,7 @@ void heldRunLeavesNothingBehind()
         CHECK(handOver.handOver(0, RY_HANDED_INT, "pin", second, run)); // its handler waits: the first still runs
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     } // held here
-    ProgramRun next("uint k0 0;\nbool h;\nh = (hasdata);\nsend k0 h;\nsend k0 5;\n");
+    ProgramRun next("uint k0 0;\nbool h;\nint n 5;\nh = (hasdata);\nsend k0 h;\nsend k0 n;\n");
     CHECK(next.waitForEnd(std::chrono::seconds(10)));
     CHECK(sentSoFar() == (std::vector<std::string>{"0/bool:0", "0/int:5"}));
 }
