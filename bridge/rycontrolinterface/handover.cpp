@@ -45,6 +45,7 @@ ProgramHandOver::~ProgramHandOver()
 
 void ProgramHandOver::prepare()
 {
+    const std::lock_guard lock(runChange);
     currentGeneration.fetch_add(1, std::memory_order_acq_rel);
     if (VALCELL **handlers = RY_SLOT_LOAD(ry_control_table.handlers))
         for (int i = 0; i < RY_CONTROL_INPUTS; ++i)
@@ -68,11 +69,16 @@ bool ProgramHandOver::stopping() const { return guard.load(std::memory_order_acq
 
 uint64_t ProgramHandOver::generation() const { return currentGeneration.load(std::memory_order_acquire); }
 
-void ProgramHandOver::endGeneration() { currentGeneration.fetch_add(1, std::memory_order_acq_rel); }
+void ProgramHandOver::endGeneration()
+{
+    const std::lock_guard lock(runChange);
+    currentGeneration.fetch_add(1, std::memory_order_acq_rel);
+}
 
 bool ProgramHandOver::handOver(int input, int type, const char *sender, RyHandedValue value, uint64_t arrived)
 {
     freeSlot.acquire();
+    const std::lock_guard lock(runChange);
     // A stop or a new run passes the free permit on, so that every queued
     // value behind this one returns as quickly.
     if (stopping() || arrived != generation()) {
@@ -117,6 +123,8 @@ int ProgramHandOver::pause(int code)
         return 0;
     case RY_PAUSE_VALUE_WAITING:
         return ready.available() > 0 ? 1 : 0;
+    case RY_PAUSE_RUN_NUMBER:
+        return int(generation());
     default:
         return 0;
     }

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 #include "ry/callbacks.h"
 #include "countingsemaphore.h"
@@ -60,4 +61,7 @@ private:
     CountingSemaphore freeSlot, ready, pauseGuard;
     std::atomic<int> guard{0};
     std::atomic<uint64_t> currentGeneration{0};
+    // A value is handed over wholly within the run it arrived in: a new run
+    // or a run's end waits for a hand-over under way.
+    std::mutex runChange;
 };

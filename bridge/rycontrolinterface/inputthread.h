@@ -6,6 +6,8 @@
 #include <QThread>
 #include <QVariant>
 
+#include <atomic>
+
 class ProgramHandOver;
 class QTextCodec;
 
@@ -25,6 +27,7 @@ protected:
 
 private:
     ProgramHandOver &handOver;
-    QTextCodec *codec = nullptr;
+    // Replaced by a settings exchange in the GUI thread while values arrive.
+    std::atomic<QTextCodec *> codec{nullptr};
     QByteArray stringValue8;
 };

@@ -52,21 +52,21 @@ SettingsList RyControl::exchangeSettings(SettingsList list, QString *message, QS
         *message = tr("Имя программы не может быть пустым");
         return list;
     }
-    programName8 = list.declare(QStringLiteral("programName"), tr("Ry-интерфейс"), Setting::String,
-                                tr(".Имя программы"))
-                       .toString()
-                       .toUtf8();
+    const QString programName =
+        list.declare(QStringLiteral("programName"), tr("Ry-интерфейс"), Setting::String, tr(".Имя программы"))
+            .toString();
+    QString outputs[RY_CONTROL_OUTPUTS], inputs[RY_CONTROL_INPUTS];
     for (int i = 0; i < RY_CONTROL_OUTPUTS; ++i)
-        setSignalName(i, list.declare(QStringLiteral("KeySignal.%1").arg(i), tr("Данные %1").arg(twoDigits(i + 1)),
-                                      Setting::String, tr(".Название выхода.%1").arg(i))
-                             .toString());
+        outputs[i] = list.declare(QStringLiteral("KeySignal.%1").arg(i), tr("Данные %1").arg(twoDigits(i + 1)),
+                                  Setting::String, tr(".Название выхода.%1").arg(i))
+                         .toString();
     for (int i = 0; i < RY_CONTROL_INPUTS; ++i)
-        setSlotName(i, list.declare(QStringLiteral("KeySlot.%1").arg(i), tr("Данные %1").arg(twoDigits(i + 1)),
-                                    Setting::String, tr(".Название входа.%1").arg(i))
-                           .toString());
-    descriptor.caption = programName8.constData();
-    publishNames();
+        inputs[i] = list.declare(QStringLiteral("KeySlot.%1").arg(i), tr("Данные %1").arg(twoDigits(i + 1)),
+                                 Setting::String, tr(".Название входа.%1").arg(i))
+                        .toString();
 
+    // Refused names never reach the pins: the block keeps the names its
+    // settings hold until an exchange is accepted.
     for (int s = 0; s < list.size(); ++s) {
         const bool output = list[s].key.startsWith(QLatin1String("KeySignal"));
         if (!output && !list[s].key.startsWith(QLatin1String("KeySlot")))
@@ -83,6 +83,12 @@ SettingsList RyControl::exchangeSettings(SettingsList list, QString *message, QS
                                 "допускается совпадение имени входа и выхода"));
         return list;
     }
+    programName8 = programName.toUtf8();
+    descriptor.caption = programName8.constData();
+    for (int i = 0; i < RY_CONTROL_OUTPUTS; ++i)
+        setSignalName(i, outputs[i]);
+    for (int i = 0; i < RY_CONTROL_INPUTS; ++i)
+        setSlotName(i, inputs[i]);
 
     directoryChanged(QStringLiteral("."));
     inputThread->setObjectName(QStringLiteral("thread-") + busyName());

@@ -22,7 +22,7 @@ DebugThread::DebugThread(QObject* parent) : QThread(parent)
 DebugThread::~DebugThread()
 {
     if (isRunning()) {
-        ry_state.stop_flag.store(1);
+        ry_state.stop_flag.store(RY_STOP_NOW);
         resume();
     }
     wait();

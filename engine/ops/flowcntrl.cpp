@@ -251,6 +251,10 @@ int op_code(void*, void** p, uint32_t)
 
 int op_stop(void*, void**, uint32_t)
 {
+    // Inside the stop handler, where stops from outside wait for its end, the
+    // program's own stop ends the run at once.
+    if (ry_state.stopping == RY_STOPPING_STOP)
+        return ry_fail(38);
     ry_state.stop_flag.store(1);
     return 1;
 }

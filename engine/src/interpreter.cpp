@@ -109,10 +109,14 @@ inline void between_operations()
     ry_raise_error(32);
 }
 
-[[noreturn]] void process_stop()
+// A stop asked for again while the stop handler runs (Hold and the shutdown
+// each ask) does not cut the handler short; RY_STOP_NOW does.
+void process_stop()
 {
-    ry_state.stop_flag.store(0);
-    ry_state.stopping = 1;
+    const int asked = ry_state.stop_flag.exchange(0);
+    if (ry_state.stopping == RY_STOPPING_STOP && asked != RY_STOP_NOW)
+        return;
+    ry_state.stopping = RY_STOPPING_STOP;
     if (ry_state.onstop_handler)
         ry_state.onstop_handler();
     ry_raise_error(38);
@@ -776,7 +780,7 @@ void ry_raise_error(int code)
 {
     ry_state.error_code = code;
     if (ry_state.onerror_handler && code != 38) {
-        ry_state.stopping = 1;
+        ry_state.stopping = RY_STOPPING_ERROR;
         // An extension's message table belongs to its own failure: an error
         // raised inside the handler is reported from the table its operation
         // installs (an engine operation: none), never looked up in this one.
@@ -794,6 +798,8 @@ int ry_run(int trace)
 {
     ry_state.trace_arrays = ry_state.trace_verbose = ry_state.trace_on = 0;
     ry_state.stop_flag.store(0);
+    // A block posted for an earlier run never runs in this one.
+    ry_state.pending_block.store(nullptr);
     ry_state.in_handler = ry_state.stopping = 0;
     ry_state.ext_error_messages = nullptr;
     ry_state.error_location = nullptr;
@@ -820,6 +826,7 @@ int ry_run(int trace)
     } catch (const RyError& e) {
         result = e.code;
     }
+    ry_state.pending_block.store(nullptr);
     ry_state.onstop_handler = nullptr;
     ry_state.onerror_handler = nullptr;
     return result;

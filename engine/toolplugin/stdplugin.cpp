@@ -30,7 +30,7 @@ main_stdplugin::~main_stdplugin()
     if (moduleObject == this)
         moduleObject = nullptr; // a program still running prints to nobody now
     if (thread && thread->isRunning()) {
-        ry_state.stop_flag.store(1);
+        ry_state.stop_flag.store(RY_STOP_NOW); // a stop handler too: the module goes
         thread->wait();
     }
 }

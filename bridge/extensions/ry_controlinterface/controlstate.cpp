@@ -19,6 +19,10 @@ char nameBuffer[textRoom];
 ry_str_value valueText;
 ry_str_value nameText;
 std::atomic<int> dataArrived{0};
+// The block's number of the run the last value arrived in.
+std::atomic<int> dataRun{0};
+
+int currentRun() { return block.pause ? block.pause(RY_PAUSE_RUN_NUMBER) : 0; }
 
 // Copies at most textRoom - 1 bytes of text into buffer and makes value view it.
 void holdText(const char *text, char *buffer, ry_str_value &value)
@@ -46,7 +50,8 @@ void interrupt(int code)
 
 } // namespace
 
-int hasData() { return dataArrived.load(std::memory_order_acquire); }
+// A value of an earlier run was dropped with that run: it is no data of this one.
+int hasData() { return dataArrived.load(std::memory_order_acquire) && dataRun.load() == currentRun(); }
 void setHasData(int value) { dataArrived.store(value, std::memory_order_release); }
 
 bool runStopped()
@@ -83,6 +88,7 @@ int receiveInput(int type, const char *sender, RyHandedValue value, int input)
             block.pause(RY_PAUSE_POST_END);
         }
     }
+    dataRun.store(currentRun());
     setHasData(1);
     return 1;
 }

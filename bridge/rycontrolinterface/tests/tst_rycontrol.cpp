@@ -117,11 +117,25 @@ private slots:
         QString key, text;
         SettingsList list = exchange({}, &key, &text);
         list = exchange(list, &key, &text);
+        const auto pinNames = [this] {
+            QStringList names;
+            for (int row = 0; row < 20; ++row)
+                names << QString::fromUtf8(descriptor().sockets[row].caption);
+            return names + QStringList(QString::fromUtf8(descriptor().caption));
+        };
+        const QStringList before = pinNames();
         list[list.indexOfKey(changedKey)].value = value;
         exchange(list, &key, &text);
         QCOMPARE(key, refusedKey);
         QCOMPARE(text.isEmpty(), message.isEmpty());
         QVERIFY2(message.isEmpty() || text.startsWith(message), qPrintable(text));
+        // A refused exchange leaves every name as the accepted settings hold it.
+        const int row = changedKey.startsWith("KeySlot") ? 16 + changedKey.section('.', 1).toInt() : -1;
+        QStringList after = before;
+        if (refusedKey.isEmpty() && row >= 0)
+            after[row] = value;
+        QCOMPARE(pinNames(), after);
+        namedSettings(&key, &text);
     }
 
     void namesAndProgramFiles()
@@ -289,6 +303,49 @@ private slots:
         runProgram("uint k0 0;\noninput k0 { send k0 99; };\nsend k0 1;\ndelay 100;\nsend k0 2;\n", {}, {1, 2}, 0);
     }
 
+    // Nothing of a held run reaches the next: neither the input handler it
+    // had posted when it was held, nor the value it left untaken, which
+    // hasdata does not report.
+    void nothingOfAHeldRunReachesTheNext()
+    {
+        const QByteArray slowHandler = "uint k0 0;\nint v;\nsend k0 0;\n"
+                                       "oninput k0 { getinput v; send k0 v; delay 400; };\nloop { delay 2; };\n";
+        // The first value's handler runs; the second's is posted meanwhile.
+        runHeld(slowHandler, {1, 2}, {0, 1});
+        QVERIFY(!QTest::currentTestFailed());
+        runProgram("uint k0 0;\nsend k0 5;\ndelay 50;\nsend k0 6;\n", {}, {5, 6}, 0);
+        QVERIFY(!QTest::currentTestFailed());
+        // The same program again: its main loop runs at once (no stale handler
+        // waiting in getinput), and a value sent now is echoed.
+        runHeld(slowHandler, {3}, {0, 3});
+        QVERIFY(!QTest::currentTestFailed());
+
+        const QByteArray untaken = "uint k0 0;\nsend k0 0;\nloop { delay 2; };\n";
+        runHeld(untaken, {7}, {0});
+        QVERIFY(!QTest::currentTestFailed());
+        runProgram("uint k0 0;\nbool h;\nh = (hasdata);\nsend k0 h;\n", {}, {false}, 0);
+    }
+
+    // A stop asked for again while the stop handler runs (Hold, then the
+    // shutdown) lets the handler finish; the program's own stop in the handler
+    // ends it at once.
+    void stopHandlerRunsToItsEnd()
+    {
+        compile("uint k0 0;\nonstop { send k0 1; delay 300; send k0 2; };\nsend k0 0;\nloop { delay 1; };\n");
+        Outputs outputs;
+        connect(block, SIGNAL(universalOut01(QString,QVariant)), &outputs, SLOT(take(QString,QVariant)));
+        QMetaObject::invokeMethod(block, "turnMeOn", Q_ARG(bool, true));
+        QTRY_COMPARE_WITH_TIMEOUT(outputs.values, QVariantList{0}, 10000);
+        QMetaObject::invokeMethod(block, "turnMeOn", Q_ARG(bool, false));
+        QTRY_COMPARE_WITH_TIMEOUT(outputs.values, QVariantList({0, 1}), 10000);
+        QMetaObject::invokeMethod(block, "releaseSemaphores"); // the block's part of the shutdown
+        QTRY_VERIFY_WITH_TIMEOUT(!busy(runner), 10000);
+        QTRY_COMPARE(outputs.values, QVariantList({0, 1, 2}));
+        QTRY_COMPARE(runEntry(), QString::fromUtf8(runText));
+
+        runProgram("uint k0 0;\nonstop { send k0 1; stop; send k0 2; };\nstop;\nsend k0 3;\n", {}, {1}, 0);
+    }
+
     // A pin renamed through its slot is the name a program finds at once.
     void renamedPinIsFoundByName()
     {
@@ -317,6 +374,24 @@ private:
         SettingsList list = rig.plugin->exchangeSettings({}, &message, &key);
         list[list.indexOfKey("programName")].value = QStringLiteral("prog");
         rig.plugin->exchangeSettings(list, &message, &key);
+    }
+
+    // Runs program until it has sent its first value, feeds it inputs on
+    // input 1, waits until it has sent `sent` and holds it.
+    void runHeld(const QByteArray &program, const QVariantList &inputs, const QVariantList &sent)
+    {
+        compile(program);
+        Outputs outputs;
+        connect(block, SIGNAL(universalOut01(QString,QVariant)), &outputs, SLOT(take(QString,QVariant)));
+        QMetaObject::invokeMethod(block, "turnMeOn", Q_ARG(bool, true));
+        QTRY_VERIFY_WITH_TIMEOUT(!outputs.values.isEmpty(), 10000);
+        for (const QVariant &value : inputs) {
+            QMetaObject::invokeMethod(block, "universalIn01", Q_ARG(QString, QStringLiteral("Отправитель")),
+                                      Q_ARG(QVariant, value));
+            QTest::qWait(50);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(outputs.values, sent, 10000);
+        hold();
     }
 
     void runProgram(const QByteArray &program, const QVariantList &inputs, const QVariantList &sent, int error)

@@ -289,6 +289,30 @@ void nothingCrossesIntoTheNextRun()
     CHECK(sentSoFar() == std::vector<std::string>{"0/int:444"});
 }
 
+// A run held while an input handler runs and a second one is posted leaves
+// nothing to the next run: neither the posted handler, nor the value that
+// hasdata would report.
+void heldRunLeavesNothingBehind()
+{
+    {
+        ProgramRun slow("uint k0 0;\nint v;\noninput k0 { getinput v; send k0 v; delay 400; };\n"
+                        "loop { delay 2; };\n");
+        const uint64_t run = handOver.generation();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        RyHandedValue first{};
+        first.i = 1;
+        CHECK(handOver.handOver(0, RY_HANDED_INT, "pin", first, run));
+        CHECK(waitForSent(1, std::chrono::seconds(10)));
+        RyHandedValue second{};
+        second.i = 2;
+        CHECK(handOver.handOver(0, RY_HANDED_INT, "pin", second, run)); // its handler waits: the first still runs
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } // held here
+    ProgramRun next("uint k0 0;\nbool h;\nint n 5;\nh = (hasdata);\nsend k0 h;\nsend k0 n;\n");
+    CHECK(next.waitForEnd(std::chrono::seconds(10)));
+    CHECK(sentSoFar() == (std::vector<std::string>{"0/bool:0", "0/int:5"}));
+}
+
 // Without a library entry nothing is handed over and the free slot stays free.
 void unboundValueLeavesTheSlotFree()
 {
@@ -320,6 +344,7 @@ int main()
     stopWhileWaitingReturnsPromptly();
     stopBeforeTheRunStarts();
     nothingCrossesIntoTheNextRun();
+    heldRunLeavesNothingBehind();
     unboundValueLeavesTheSlotFree();
     std::fprintf(stderr, failures ? "%d checks failed\n" : "all hand-over checks passed\n", failures);
     return failures ? 1 : 0;

@@ -71,10 +71,17 @@ typedef int (*RyControlIndex)(const char *name, int output);
 /* 6 (block): the handler guard. 1 begins posting a handler, 2 ends it; 0 (before
  * every operation) waits while a posting is under way and answers non-zero when
  * the block has stopped the run. 3 answers non-zero while a value of the
- * current run waits for the program to take it. */
+ * current run waits for the program to take it. 4 answers the number of the
+ * current run, which changes as a run is prepared and as it ends. */
 typedef int (*RyControlPause)(int code);
 
-enum { RY_PAUSE_CHECK = 0, RY_PAUSE_POST_BEGIN = 1, RY_PAUSE_POST_END = 2, RY_PAUSE_VALUE_WAITING = 3 };
+enum {
+    RY_PAUSE_CHECK = 0,
+    RY_PAUSE_POST_BEGIN = 1,
+    RY_PAUSE_POST_END = 2,
+    RY_PAUSE_VALUE_WAITING = 3,
+    RY_PAUSE_RUN_NUMBER = 4
+};
 
 typedef struct RyControlTable {
     RyControlReceive receive;        /* 0, library */

@@ -25,6 +25,9 @@ struct RySourceFile {
     char name[512];
 };
 
+constexpr int RY_STOP_NOW = 2;
+enum : int { RY_STOPPING_ERROR = 1, RY_STOPPING_STOP = 2 };
+
 struct RyEngineState {
     // Errors.
     int error_code = 0;
@@ -33,8 +36,8 @@ struct RyEngineState {
 
     // Run control.
     RyBlockExecutor block_executor = nullptr;
-    std::atomic<int> stop_flag{0};
-    int stopping = 0;
+    std::atomic<int> stop_flag{0};  // 1 asks the run to stop; RY_STOP_NOW also ends a stop handler
+    int stopping = 0;               // RY_STOPPING_ERROR or RY_STOPPING_STOP while their handler runs
     int in_handler = 0;
     std::atomic<VALCELL*> pending_block{nullptr};
     RyInterruptCallback interrupt_callback = nullptr;
