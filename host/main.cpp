@@ -5,6 +5,7 @@
 #include <QTranslator>
 
 #include "mainwindow.h"
+#include "qttranslation.h"
 
 static QPixmap splashPicture()
 {
@@ -25,7 +26,7 @@ int main(int argc, char *argv[])
     Q_INIT_RESOURCE(host);
     QLocale::setDefault(QLocale::c());
     QTranslator translator;
-    if (translator.load(QStringLiteral("qt_") + QLocale::system().name()))
+    if (loadQtTranslation(translator))
         app.installTranslator(&translator);
 
     QSplashScreen splash(splashPicture());

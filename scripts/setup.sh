@@ -3,7 +3,7 @@
 # llvm gives llvm-symbolizer (of clang's version), so sanitizer and fuzz stack
 # traces name their functions.
 set -euo pipefail
-packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-5compat-dev qt6-svg-dev libgl-dev clang libclang-rt-14-dev llvm)
+packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-5compat-dev qt6-svg-dev qt6-translations-l10n libgl-dev clang libclang-rt-14-dev llvm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -5,19 +5,9 @@
 
 #include "enginetext.h"
 
-namespace {
-
-QTextCodec *sourceCodec()
-{
-    static QTextCodec *codec = QTextCodec::codecForName("windows-1251");
-    return codec;
-}
-
-} // namespace
-
 QString decodeSource(const QByteArray &bytes)
 {
-    QString text = sourceCodec()->toUnicode(bytes);
+    QString text = sourceTextCodec()->toUnicode(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return text;
 }
@@ -28,19 +18,7 @@ QByteArray encodeSource(const QString &text)
     // A line broken inside its paragraph (Shift+Return) ends like any other line.
     plain.replace(QChar::LineSeparator, QLatin1Char('\n'));
     plain.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    return sourceCodec()->fromUnicode(plain);
-}
-
-QString unencodableCharacters(const QString &text)
-{
-    QString found;
-    for (const QChar c : text) {
-        if (c == QChar::LineSeparator || c == QChar::ParagraphSeparator || found.contains(c))
-            continue;
-        if (!sourceCodec()->canEncode(c))
-            found.append(c);
-    }
-    return found;
+    return sourceBytes(plain);
 }
 
 bool isAcceptableName(const QString &name)

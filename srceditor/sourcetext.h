@@ -5,10 +5,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include "programtext.h"
+
 QString decodeSource(const QByteArray &bytes);
 QByteArray encodeSource(const QString &text);
-// The distinct characters of the text that windows-1251 cannot hold.
-QString unencodableCharacters(const QString &text);
 // A name the user typed for a program or project: not empty, no path
 // separator, no "..", no leading point.
 bool isAcceptableName(const QString &name);

@@ -7,6 +7,8 @@
 
 #include <climits>
 
+#include "programtext.h"
+
 // A time-out of this value, like 0, leaves the box open.
 constexpr uint noTimeout = 0x7FFFFFFF;
 
@@ -15,8 +17,7 @@ bool AskValue::openFromProgram(uint boxIcon, const char *boxText, const char *in
 {
     if (asked.exchange(true))
         return false;
-    // Ry texts are in windows-1251, as Ry sources are, whatever the national setting.
-    QTextCodec *codec = QTextCodec::codecForName("windows-1251");
+    QTextCodec *codec = programTextCodec(codecName);
     const auto national = [codec](const char *t) { return codec->toUnicode(t ? t : ""); };
     QMetaObject::invokeMethod(this, "_message", Qt::QueuedConnection, Q_ARG(uint, boxIcon),
                               Q_ARG(QString, national(boxText)), Q_ARG(QString, national(informative)),

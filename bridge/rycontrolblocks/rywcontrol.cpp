@@ -2,6 +2,7 @@
 
 #include <QTextCodec>
 
+#include "programtext.h"
 #include "thisblock.h"
 #include "widgetcallbacks.h"
 
@@ -38,19 +39,11 @@ void RyWControl::answered(Request kind, QVariant value)
             answers.answer(i, std::move(value));
 }
 
-QTextCodec *RyWControl::nationalCodec() const
-{
-    QTextCodec *codec = codecName.isEmpty() ? nullptr : QTextCodec::codecForName(codecName);
-    return codec ? codec : QTextCodec::codecForName("windows-1251");
-}
+QTextCodec *RyWControl::nationalCodec() const { return programTextCodec(codecName); }
 
-QString RyWControl::fromProgram(const char *text)
-{
-    static QTextCodec *const sources = QTextCodec::codecForName("windows-1251");
-    return sources->toUnicode(text ? text : "");
-}
+QString RyWControl::fromProgram(const char *text) const { return nationalCodec()->toUnicode(text ? text : ""); }
 
-QByteArray RyWControl::toNational(const QString &text) const { return nationalCodec()->fromUnicode(text); }
+QByteArray RyWControl::toProgram(const QString &text) const { return nationalCodec()->fromUnicode(text); }
 
 void RyWControl::answeredNewIdx(int value) { answered(Request::Idx, value); }
 void RyWControl::answeredNewTxt(QString value) { answered(Request::Txt, value); }

@@ -27,10 +27,9 @@ public:
     void send(const char *method, uint instance, const QVariant &value);
     QVariant ask(int request, uint instance);
 
-    // A program's texts are in windows-1251, as Ry sources are, whatever the
-    // national setting; texts handed into a program are in the national encoding.
-    static QString fromProgram(const char *text);
-    QByteArray toNational(const QString &text) const;
+    // Texts cross the program's edge with one codec both ways (programtext.h).
+    QString fromProgram(const char *text) const;
+    QByteArray toProgram(const QString &text) const;
 
 signals:
     void deliverSignal(const char *widget, uint instance, const char *method, QVariant value);

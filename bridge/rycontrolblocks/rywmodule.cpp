@@ -71,7 +71,7 @@ template <int S>
 void sendText(const char *text, uint32_t instance)
 {
     if (RyWControl *block = moduleObject.load())
-        block->send(thisBlock.calls[S].method, instance, RyWControl::fromProgram(text));
+        block->send(thisBlock.calls[S].method, instance, block->fromProgram(text));
 }
 template <int S>
 void sendBool(int32_t value, uint32_t instance) { send<S>(QVariant((value & 0xFF) != 0), instance); }
@@ -104,7 +104,7 @@ template <int S>
 void askText(char *buffer, uint32_t instance)
 {
     RyWControl *block = moduleObject.load();
-    const QByteArray text = block ? block->toNational(ask<S>(instance).toString()) : QByteArray();
+    const QByteArray text = block ? block->toProgram(ask<S>(instance).toString()) : QByteArray();
     const size_t length = std::min<size_t>(size_t(text.size()), RYW_TEXT_BYTES);
     std::memcpy(buffer, text.constData(), length);
     if (length < RYW_TEXT_BYTES)

@@ -7,10 +7,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
-#include <QTextCodec>
 
 #include "inputthread.h"
 #include "instancenames.h"
+#include "programtext.h"
 #include "rycontroldescriptor.h"
 
 namespace {
@@ -58,11 +58,7 @@ RyControl::~RyControl()
         ry_control_block = nullptr;
 }
 
-QTextCodec *RyControl::nationalCodec() const
-{
-    QTextCodec *codec = codecName.isEmpty() ? nullptr : QTextCodec::codecForName(codecName);
-    return codec ? codec : QTextCodec::codecForName("windows-1251");
-}
+QTextCodec *RyControl::nationalCodec() const { return programTextCodec(codecName); }
 
 QString RyControl::instanceName() const { return instanceObjectName(&descriptor); }
 

@@ -108,6 +108,7 @@ private:
     void startInput();
     void stopInput();
     void bindToFile(const char *caption, const char *filter);
+    // The codec texts cross the program's edge with, both ways.
     QTextCodec *nationalCodec() const;
     void invokeOnItem(const char *method);
     // Makes the names and the codec the run thread reads agree with the settings.

@@ -8,14 +8,6 @@
 #include "rycontrol.h"
 #include "ry/records.h"
 
-namespace {
-QTextCodec *programTextCodec()
-{
-    static QTextCodec *const codec = QTextCodec::codecForName("windows-1251");
-    return codec;
-}
-} // namespace
-
 bool RyControl::sendToOutput(int output, VALCELL *value)
 {
     if (output < 0 || output >= RY_CONTROL_OUTPUTS || !value || !value->type || !value->type->name)
@@ -31,10 +23,9 @@ bool RyControl::sendToOutput(int output, VALCELL *value)
     else if (std::strcmp(type, "float") == 0)
         v = QVariant(value->value.f);
     else if (std::strcmp(type, "str") == 0)
-        // Texts leaving a program are in the encoding of Ry sources, whatever
-        // the national codec that texts entering it are given in.
-        v = QVariant(programTextCodec()->toUnicode(value->value.s && value->value.s->begin ? value->value.s->begin
-                                                                                            : ""));
+        // Texts leave a program with the codec they enter it with.
+        v = QVariant(publishedCodec.load()->toUnicode(value->value.s && value->value.s->begin ? value->value.s->begin
+                                                                                              : ""));
     else
         return false;
     QString pin;

@@ -97,8 +97,8 @@ void install(const TempAppDir &app)
     writeFile(app.filePath(QStringLiteral("Ry-интерфейс.1.ry")), echoProgram(false));
     installAutoRunScheme(app, "pair", scheme());
     QSettings core(app.filePath("coresettings.pst"), QSettings::IniFormat);
-    // Texts enter a program in the national codec and leave it in windows-1251,
-    // the encoding of Ry sources: an echo keeps Cyrillic texts where the two agree.
+    // Texts cross a program's edge with the national codec when it is a
+    // single-byte one, as windows-1251 is: an echo keeps Cyrillic texts.
     core.setValue("national8bit", windows1251Index());
 }
 

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <string>
 
+#include "programtext.h"
 #include "programtree.h"
 #include "ry/text.h"
 #include "treeedit.h"
@@ -12,7 +13,7 @@ QString typeLabel(const TYPDESC* type)
     if (!type)
         return QString();
     const char* name = ry_type_display_name(type);
-    return QObject::tr(name ? name : type->name);
+    return programWord("QObject", name ? name : type->name);
 }
 
 bool canPrint(const VALCELL* cell)
@@ -31,7 +32,7 @@ QString printedValue(VALCELL* cell)
         return QString();
     if (cell->type != ry_type(RY_T_STR)) {
         const char* text = constantText(cell);
-        return text ? QObject::tr(text) : QString();
+        return programWord("QObject", text);
     }
     std::string buffer(4097, '\0');
     ry_str_value text{};
@@ -39,12 +40,12 @@ QString printedValue(VALCELL* cell)
     text.end = text.begin;
     if (!cell->type->to_text(&text, cell))
         return QString();
-    return QObject::tr(std::string(text.begin, text.end).c_str());
+    return programWord("QObject", std::string(text.begin, text.end).c_str());
 }
 
 QString variableLabel(VALCELL* cell)
 {
-    return QObject::tr(RyTree::variableName(cell));
+    return programWord("QObject", RyTree::variableName(cell));
 }
 
 int arrayLength(const VALCELL* cell)
@@ -64,5 +65,5 @@ VALCELL* arrayElement(VALCELL* cell, int index)
 
 bool storeText(const QString& text, VALCELL* cell)
 {
-    return cell && setValueFromText(text.toLocal8Bit().constData(), cell);
+    return cell && setValueFromText(sourceBytes(text).constData(), cell);
 }

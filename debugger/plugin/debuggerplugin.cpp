@@ -5,6 +5,7 @@
 
 #include "extensionloader.h"
 #include "mainwindow.h"
+#include "programtext.h"
 #include "ry/engine.h"
 
 namespace {
@@ -49,7 +50,7 @@ MainWindow* debuggerWindow()
 void defaultOutputCallback(const char* text)
 {
     if (window)
-        window->appendMessage(QObject::tr(text));
+        window->appendMessage(programWord("QObject", text, programTextCodecOf(window->getRyInterfaces())));
 }
 
 SEGINTERFACES* main_plugin::initPlugin(QApplication* app, QObject* hostWindow, InterfaceList* allInterfaces,

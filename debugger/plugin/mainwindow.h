@@ -147,6 +147,9 @@ public:
     bool bindConstantText(const QString& text, TYPDESC* type);
     void showOperationInfo(OperationCall* operation, PARHEADER* place);
     void showTimedMessage(const QString& text);
+    // Program text is windows-1251: a typed text with a character it cannot
+    // hold is refused with a message (true), never stored changed.
+    bool refusesUnencodable(const QString& text);
     // The cursor item, the move to an item (scrolled into view) and the view's focus.
     Gitem* cursorItem() const;
     void moveCursorTo(Gitem* item);

@@ -5,6 +5,7 @@
 #include "debuggerviews.h"
 #include "editplaces.h"
 #include "mainwindow.h"
+#include "programtext.h"
 #include "programview.h"
 #include "treeedit.h"
 
@@ -17,18 +18,18 @@ Gitem* itemOf(void* record)
 
 QString operationLabel(const FUNCDESC* e)
 {
-    return QObject::tr(operationDisplayName(e));
+    return programWord("QObject", operationDisplayName(e));
 }
 
 QString typeName(const TYPDESC* t)
 {
     const char* name = t ? ry_type_display_name(t) : nullptr;
-    return QObject::tr(name ? name : (t ? t->name : ""));
+    return programWord("QObject", name ? name : (t ? t->name : ""));
 }
 
 QString variableChoiceLabel(VALCELL* v)
 {
-    QString label = QObject::tr(RyTree::variableName(v));
+    QString label = programWord("QObject", RyTree::variableName(v));
     if (v->flags & RY_CELL_ARRAY)
         label += "[]";
     return label + " " + typeName(v->type);
@@ -36,9 +37,9 @@ QString variableChoiceLabel(VALCELL* v)
 
 QStringList literalLabels(const LITDESC* l)
 {
-    QStringList labels{QObject::tr(l->name) + " " + typeName(l->type)};
+    QStringList labels{programWord("QObject", l->name) + " " + typeName(l->type)};
     if (l->second_name)
-        labels << QObject::tr(l->second_name) + " " + typeName(l->type);
+        labels << programWord("QObject", l->second_name) + " " + typeName(l->type);
     return labels;
 }
 
@@ -128,7 +129,7 @@ bool MainWindow::applyChoice(QString text, bool moveOn, int mode)
 {
     ry_state.error_code = 0;
     Gitem* item = cursorItem();
-    if (!item || running)
+    if (!item || running || refusesUnencodable(text))
         return false;
     if (item->operation && !item->operation->ownerParameter)
         return applyAtOperation(text, moveOn, mode);
@@ -261,7 +262,7 @@ bool MainWindow::applyAtParameter(QString text, bool moveOn, int mode)
         dock2->setChoiceText(text, 0);
         return false;
     }
-    const QByteArray name = (element ? text.left(text.size() - 1) : text).toLocal8Bit();
+    const QByteArray name = sourceBytes(element ? text.left(text.size() - 1) : text);
     OperationCall* o = p->owner;
     const bool declaring = isDeclaring(o) ||
                            (o->kind == RY_KIND_ELEMENT && o->ownerParameter && isDeclaring(o->ownerParameter->owner));
@@ -352,7 +353,7 @@ bool MainWindow::readAsConstant(PARHEADER* p, const QString& text, bool moveOn)
         if (bindConstantText(text, t))
             return true;
     }
-    const QByteArray local = text.toLocal8Bit();
+    const QByteArray local = sourceBytes(text);
     auto bindAs = [&](TYPDESC* t) {
         ry_state.error_code = 0;
         return t && bindConstantFromText(p, local.constData(), t) != nullptr;
@@ -391,7 +392,7 @@ bool MainWindow::bindConstantText(const QString& text, TYPDESC* type)
         finishBinding(true);
         return true;
     }
-    const QByteArray local = text.toLocal8Bit();
+    const QByteArray local = sourceBytes(text);
     QByteArray remembered;
     TYPDESC* rememberedType = nullptr;
     if (isBound(p) && !mustBeVariable(p)) {

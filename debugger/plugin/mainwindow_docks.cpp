@@ -8,6 +8,7 @@
 #include "debuggerviews.h"
 #include "debugsession.h"
 #include "editplaces.h"
+#include "programtext.h"
 #include "mainwindow.h"
 #include "programdocks.h"
 #include "programview.h"
@@ -74,7 +75,7 @@ void MainWindow::slWatch()
 
 void MainWindow::slChangeVar(QString text, VARDESC* cell)
 {
-    if (!cellsReadable(running, session) || !cell || (cell->flags & RY_CELL_CONST))
+    if (!cellsReadable(running, session) || !cell || (cell->flags & RY_CELL_CONST) || refusesUnencodable(text))
         return;
     storeText(text, cell);
     refreshWatches();
@@ -98,7 +99,7 @@ void MainWindow::slChangeParam(QString text, int row, OPERHEADER* record)
             break;
         }
     }
-    if (target && !(target->flags & (RY_CELL_CONST | RY_CELL_ARRAY)))
+    if (target && !(target->flags & (RY_CELL_CONST | RY_CELL_ARRAY)) && !refusesUnencodable(text))
         storeText(text, target);
     Gitem* item = cursorItem();
     showOperationInfo(item ? item->operation : nullptr, item ? item->parameter : nullptr);
@@ -123,7 +124,7 @@ void MainWindow::showOperationInfo(OperationCall* op, PARHEADER* place)
         dock3->addLine(tr("Индексация массива"));
     } else {
         const FUNCDESC* e = op->operation;
-        dock3->addLine(tr("Название: %1").arg(tr(operationDisplayName(e))));
+        dock3->addLine(tr("Название: %1").arg(programWord("MainWindow", operationDisplayName(e))));
         if (!op->ownerParameter) {
             dock3->addLine(tr("Не возвращает значение"));
         } else {
@@ -136,7 +137,7 @@ void MainWindow::showOperationInfo(OperationCall* op, PARHEADER* place)
         dock3->addLine(tr("Инфиксная форма %1")
                            .arg(allowed ? (op->infix ? tr("используется") : tr("допустима")) : tr("не допустима")));
         const char* about = operationDescription(op);
-        dock3->addLine(about ? tr("Назначение: %1").arg(tr(about)) : QString());
+        dock3->addLine(about ? tr("Назначение: %1").arg(programWord("MainWindow", about)) : QString());
     }
     const bool paused = session && session->pausedOperation();
     if (paused && op->codeRecord) {

@@ -12,7 +12,9 @@
 #include "debugsession.h"
 #include "editplaces.h"
 #include "mainwindow.h"
+#include "messages.h"
 #include "programdocks.h"
+#include "programtext.h"
 #include "programview.h"
 #include "treeedit.h"
 #include "treerecords.h"
@@ -76,6 +78,17 @@ void MainWindow::reportError()
 void MainWindow::showTimedMessage(const QString& text)
 {
     dock5->showMessage(text);
+}
+
+bool MainWindow::refusesUnencodable(const QString& text)
+{
+    const QString lost = unencodableCharacters(text);
+    if (lost.isEmpty())
+        return false;
+    showMessage(MessageKind::Warning, this, tr("ВНИМАНИЕ!"),
+                tr("В тексте есть знаки, которых нет в кодировке windows-1251:\n") + lost +
+                    tr("\n\nТекст программы не может их хранить."));
+    return true;
 }
 
 void MainWindow::setProgramTree(RyTree* tree)
@@ -265,12 +278,12 @@ void MainWindow::typeAtCursor(QKeyEvent* event)
             markEdited(item);
             if (isConstantCell(record) && record->type && record->type->to_text && record->type->from_text) {
                 const char* shown = constantText(record);
-                const QString value = tr(shown ? shown : "");
+                const QString value = programWord("MainWindow", shown ? shown : "");
                 fillChoiceList(0);
                 dock2->setChoiceText(value, acceptsType(param, ry_type(RY_T_STR)) ? 3 : 2);
             } else {
                 fillChoiceList(0);
-                dock2->setChoiceText(tr(RyTree::variableName(record)), 1);
+                dock2->setChoiceText(programWord("MainWindow", RyTree::variableName(record)), 1);
             }
             return;
         }

@@ -4,6 +4,7 @@
 #include "debuggerviews.h"
 #include "debugsession.h"
 #include "mainwindow.h"
+#include "programtext.h"
 #include "programview.h"
 
 void MainWindow::connectRun()
@@ -11,6 +12,7 @@ void MainWindow::connectRun()
     session = new DebugSession(this);
     session->unboundCount = [this] { return unboundCount; };
     session->programName = [this] { return programName; };
+    session->thread()->setOutputCodec(programTextCodecOf(getRyInterfaces()));
     connect(session, &DebugSession::startPressed, this, &MainWindow::startPressed);
     connect(session, &DebugSession::stopPressed, this, &MainWindow::stopPressed);
     connect(session, &DebugSession::debugRun, this, [this](bool on) { emit onDebugRunQStringBool(programName, on); });

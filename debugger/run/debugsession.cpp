@@ -4,6 +4,7 @@
 #include <QDateTime>
 
 #include "debuggersettings.h"
+#include "programtext.h"
 
 namespace {
 
@@ -280,7 +281,8 @@ void DebugSession::slDebugPause(OPERHEADER* record)
         return;
     }
     const bool alias = debuggerSettings && debuggerSettings->AliasOn;
-    emit appendMessage(tr("Остановка перед операцией ") + tr(operationName(operation, alias)) + "\n");
+    emit appendMessage(tr("Остановка перед операцией ") + programWord("DebugSession", operationName(operation, alias)) +
+                       "\n");
 }
 
 void DebugSession::slDebugFinished()

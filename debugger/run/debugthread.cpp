@@ -1,5 +1,7 @@
 #include "debugthread.h"
 
+#include "programtext.h"
+
 #include <QCoreApplication>
 #include <functional>
 
@@ -56,7 +58,7 @@ void DebugThread::consoleOutput(const char* text)
     DebugThread* t = moduleThread;
     if (!t)
         return;
-    const QString shown = QCoreApplication::translate("DebugThread", text);
+    const QString shown = programWord("DebugThread", text, t->outputCodec);
     if (QThread::currentThread() == t)
         emit t->sigConsoleMessage(shown);
     else if (t->directOutput)

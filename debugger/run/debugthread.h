@@ -11,6 +11,8 @@
 
 #include "programtree.h"
 
+class QTextCodec;
+
 class DebugThread : public QThread {
     Q_OBJECT
 
@@ -36,6 +38,8 @@ public:
     static void consoleOutput(const char* text);
 
     void setDirectOutput(std::function<void(const QString&)> output) { directOutput = std::move(output); }
+    // The codec the program's output leaves it with; set before the thread starts.
+    void setOutputCodec(QTextCodec* codec) { outputCodec = codec; }
 
 signals:
     void sigConsoleMessage(QString text);
@@ -57,6 +61,7 @@ private:
     QMutex pauseLock;
     bool resumed = false;
     std::function<void(const QString&)> directOutput;
+    QTextCodec* outputCodec = nullptr;
 };
 
 // A breakpoint flag, shared between the GUI thread (toggling) and the hook.

@@ -4,6 +4,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QtTest>
 
 #include <memory>
@@ -118,6 +119,22 @@ private slots:
         QCOMPARE(itemsOf<Giblock>(*center).size(), 1);
         QCOMPARE(placeholders(*center, RY_EMPTY_BLOCK_END).size(), 1);
         QCOMPARE(center->graphicsScene()->cursorItem, static_cast<Gitem*>(tree->root->endRecord.item));
+    }
+
+    // Program text is windows-1251: variable and block names and string
+    // constants are drawn as they were written.
+    void cyrillicTextsDrawnAsWritten()
+    {
+        const QString source = QStringLiteral("str приветствие \"Её ё № «»\"; block показ { puts приветствие; }; "
+                                              "call показ;");
+        QCOMPARE(build(QTextCodec::codecForName("windows-1251")->fromUnicode(source)), 0);
+        QStringList texts;
+        for (Gitext* t : itemsOf<Gitext>(*center))
+            texts << t->text;
+        const QString drawn = texts.join('|');
+        QVERIFY2(texts.count(QStringLiteral("приветствие")) == 2, qPrintable(drawn));
+        QVERIFY2(texts.contains(QStringLiteral("показ")), qPrintable(drawn));
+        QVERIFY2(drawn.contains(QStringLiteral("Её ё № «»")), qPrintable(drawn));
     }
 
     void itemsOfAProgram()

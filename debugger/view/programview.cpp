@@ -7,6 +7,7 @@
 
 #include "debuggersettings.h"
 #include "parameterrules.h"
+#include "programtext.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ bool flag(bool Settings::*member)
 
 QString shown(const char* engineText)
 {
-    return QObject::tr(engineText);
+    return programWord("QObject", engineText);
 }
 
 // Every record's item pointer cleared, so a record that is not drawn has none.

@@ -4,7 +4,7 @@
 #include <QCoreApplication>
 
 #include "enginebuild.h"
-#include "enginetext.h"
+#include "programtext.h"
 #include "ry/engine.h"
 #include "stdplugin.h"
 
@@ -56,9 +56,10 @@ void main_stdplugin::engineOutput(const char *text)
     // (its error handler included) prints is ordinary output.
     const int code = ry_state.reported_error;
     if (code != 0 && code != stoppedCode)
-        emit runtimeErrorMessage(tr("ВНИМАНИЕ! Программа ") + engineText(path.constData()) +
+        emit runtimeErrorMessage(tr("ВНИМАНИЕ! Программа ") + QString::fromLocal8Bit(path) +
                                      tr(" завершилась с ошибкой:\n"),
                                  unsigned(code), ry_state.ext_error_messages);
     else
-        emit programNormalMessage(engineText(text));
+        // What a program prints leaves it with its block's one codec.
+        emit programNormalMessage(programWord("main_stdplugin", text, programTextCodecOf(owner)));
 }

@@ -1,3 +1,5 @@
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QSettings>
 #include <QTest>
 #include <sys/stat.h>
@@ -50,6 +52,8 @@ private slots:
     void refusedSettingsFallBackToDefaults();
     void shutdownWaitsOnlyForBlocksThatCanStop();
     void modulesAreNeverCopiedBesideThemselves();
+    void standardButtonsReadInRussian_data();
+    void standardButtonsReadInRussian();
 };
 
 void TstBlockLoading::instancesComeFromOneModuleOrFromCopies()
@@ -253,6 +257,40 @@ void TstBlockLoading::modulesAreNeverCopiedBesideThemselves()
     QCOMPARE(QDir(app.filePath("plugins")).entryList(QDir::Files), (QStringList{"fixcopied.so", "fixquit.so"}));
     QVERIFY(!r.messages.contains(message("ОШИБКА ПРИ ЗАГРУЗКЕ!")));
     QCOMPARE(reported(app, "fixcopied.0", "objectNumber").toInt(), 1);
+}
+
+void TstBlockLoading::standardButtonsReadInRussian_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("localTranslation");
+    QTest::addColumn<QStringList>("texts"); // Yes, No, OK, Cancel, Apply, Restore Defaults
+    const QStringList russian{message("&Да"), message("&Нет"), "OK", message("Отмена"), message("Применить"),
+                              message("По умолчанию")};
+    QTest::newRow("system locale") << QLocale::system().name() << QString() << russian;
+    QTest::newRow("German locale") << QStringLiteral("de_DE") << QString() << russian;
+    // A translation for the locale in the current directory goes first.
+    QTest::newRow("own translation") << QStringLiteral("de_DE") << QStringLiteral("qtbase_de.qm")
+                                     << QStringList{"&Ja", "&Nein", "OK", "Abbrechen", "Anwenden", "Voreinstellungen"};
+}
+
+void TstBlockLoading::standardButtonsReadInRussian()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, localTranslation);
+    QFETCH(QStringList, texts);
+    TempAppDir app;
+    install(app, {"fixquit"});
+    if (!localTranslation.isEmpty())
+        QVERIFY(QFile::copy(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/" + localTranslation,
+                            app.filePath("qt_" + locale + ".qm")));
+    QProcessEnvironment env;
+    env.insert("LC_ALL", locale + ".UTF-8");
+    env.insert("LANG", locale + ".UTF-8");
+    const AppRun r = app.run(env, 15000);
+    QVERIFY2(r.finished, qPrintable(r.messages));
+    const QStringList buttons{"4000", "10000", "400", "400000", "2000000", "8000000"};
+    for (int i = 0; i < buttons.size(); ++i)
+        QCOMPARE(reported(app, "fixquit.0", buttons[i]).toString(), texts[i]);
 }
 
 QTEST_GUILESS_MAIN(TstBlockLoading)

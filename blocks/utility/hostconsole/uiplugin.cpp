@@ -5,9 +5,11 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTextBlock>
+#include <QTextCodec>
 
 #include "consoletext.h"
 #include "instancenames.h"
+#include "programtext.h"
 #include "ryerrortexts.h"
 #include "uimainform.h"
 
@@ -113,7 +115,9 @@ void UIPlugin::sigErrorMessageCode(QString message, uint code, char **texts)
     appendText(message + tr(ryru::ry_error_text(texts, code)) + QLatin1Char('\n'));
 }
 
-void UIPlugin::msgToText(QByteArray bytes) { appendText(programText(bytes, codecName)); }
+// Program bytes are decoded with the codec texts leave every program with,
+// never guessed from the bytes: "Её" in windows-1251 is also valid UTF-8.
+void UIPlugin::msgToText(QByteArray bytes) { appendText(programTextCodec(codecName)->toUnicode(bytes)); }
 
 void UIPlugin::setcolor(int rgb)
 {

@@ -8,6 +8,7 @@
 #include <QLibrary>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextCodec>
 #include <QThread>
@@ -178,6 +179,31 @@ private slots:
         box->button(QMessageBox::Yes)->click();
         QVERIFY(programs[0].finish());
         QCOMPARE(programs[0].answer.load(), 12345);
+    }
+
+    // Box texts cross with the block's one codec: the national codec when it
+    // is single-byte, else windows-1251, the encoding of Ry sources.
+    void textsCrossWithTheBlocksCodec_data()
+    {
+        QTest::addColumn<QByteArray>("national");
+        QTest::addColumn<QByteArray>("program");
+        QTest::newRow("UTF-8") << QByteArray("UTF-8") << QByteArray("windows-1251");
+        QTest::newRow("KOI8-R") << QByteArray("KOI8-R") << QByteArray("KOI8-R");
+    }
+    void textsCrossWithTheBlocksCodec()
+    {
+        QFETCH(QByteArray, national);
+        QFETCH(QByteArray, program);
+        auto *block = qobject_cast<PluginInterface *>(blocks[0]);
+        QVERIFY(block);
+        block->codecName = national;
+        const auto restore = qScopeGuard([block] { block->codecName.clear(); });
+        const QString text = QStringLiteral("Её ё № «»");
+        programs[0].run({{QTextCodec::codecForName(program)->fromUnicode(text), 0, true}});
+        QTRY_VERIFY(boxWithText(text));
+        boxWithText(text)->button(QMessageBox::Ok)->click();
+        QVERIFY(programs[0].finish());
+        QTRY_VERIFY(openBoxes().isEmpty());
     }
 
     // Two programs show a box each at the same time, answered in either order.

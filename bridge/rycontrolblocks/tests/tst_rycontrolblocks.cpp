@@ -245,8 +245,8 @@ void TstRyControlBlocks::settingsGoToTheWidgetMethod()
     Host host;
     QVERIFY(QObject::connect(l.object, SIGNAL(deliverSignal(const char*,uint,const char*,QVariant)), &host,
                              SLOT(deliverSignal(const char*,uint,const char*,QVariant))));
-    // A program's texts are windows-1251 whatever national codec the host
-    // hands the block (the system's, UTF-8 here, by default).
+    // A program's texts cross with the national codec when it is single-byte,
+    // else in windows-1251 (the system's codec, UTF-8 here, is multi-byte).
     l.block->codecName = "UTF-8";
     const auto keepCodec = qScopeGuard([&] { l.block->codecName.clear(); });
     const QByteArray text = national()->fromUnicode(QStringLiteral("тест"));
@@ -314,12 +314,15 @@ void TstRyControlBlocks::readingsAskTheWidget()
         } else if (type == "double") {
             QCOMPARE(callback<RyWAskDouble>(l, slot)(1), 0.25);
         } else if (type == "QString") {
-            // A text goes into the program in the national encoding.
-            l.block->codecName = "KOI8-R";
-            char buffer[RYW_TEXT_BYTES + 1];
-            callback<RyWAskText>(l, slot)(buffer, 1);
-            l.block->codecName.clear();
-            QCOMPARE(QTextCodec::codecForName("KOI8-R")->toUnicode(buffer), widget.text);
+            // A text goes into the program in the national encoding when that
+            // is a single-byte one, else in windows-1251, as Ry sources are.
+            for (const auto &[national, program] : {std::pair{"KOI8-R", "KOI8-R"}, {"UTF-8", "windows-1251"}}) {
+                l.block->codecName = national;
+                char buffer[RYW_TEXT_BYTES + 1];
+                callback<RyWAskText>(l, slot)(buffer, 1);
+                l.block->codecName.clear();
+                QCOMPARE(QTextCodec::codecForName(program)->toUnicode(buffer), widget.text);
+            }
         } else if (type == "QVariant") {
             // The list's data as the bits of the engine's value of its type.
             const QList<QPair<QVariant, uint64_t>> cases = {

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLibrary>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTextCodec>
 #include <QtTest>
@@ -355,14 +356,32 @@ private slots:
         QMetaObject::invokeMethod(block, "setSignalName", Q_ARG(int, 0), Q_ARG(QString, QStringLiteral("Данные 01")));
     }
 
-    // A program's own texts leave it in the encoding of Ry sources, also where
-    // the national codec handed to the block is UTF-8.
-    void programTextsLeaveInTheSourceEncoding()
+    // Texts cross the program's edge with one codec both ways: the national
+    // codec when it is single-byte, else windows-1251, the encoding of Ry
+    // sources. A received text echoed back arrives unchanged, and so does a
+    // literal of the program, its pin names and its sender names.
+    void textsCrossWithOneCodec_data()
     {
-        setNationalCodec("UTF-8");
-        runProgram(QTextCodec::codecForName("windows-1251")->fromUnicode(QStringLiteral("uint k0 0;\nsend k0 \"Готово\";\n")),
-                   {}, {QStringLiteral("Готово")}, 0);
-        setNationalCodec("windows-1251");
+        QTest::addColumn<QByteArray>("national");
+        QTest::addColumn<QByteArray>("programCodec");
+        QTest::addColumn<QString>("text");
+        const QString all = QStringLiteral("Её ё № «» Привет");
+        QTest::newRow("UTF-8") << QByteArray("UTF-8") << QByteArray("windows-1251") << all;
+        QTest::newRow("windows-1251") << QByteArray("windows-1251") << QByteArray("windows-1251") << all;
+        QTest::newRow("KOI8-R") << QByteArray("KOI8-R") << QByteArray("KOI8-R") << QStringLiteral("Её ё Привет");
+        QTest::newRow("Shift_JIS") << QByteArray("Shift_JIS") << QByteArray("windows-1251") << all;
+    }
+    void textsCrossWithOneCodec()
+    {
+        QFETCH(QByteArray, national);
+        QFETCH(QByteArray, programCodec);
+        QFETCH(QString, text);
+        setNationalCodec(national);
+        const auto restore = qScopeGuard([this] { setNationalCodec("windows-1251"); });
+        const QString program = QStringLiteral("str s;\nstr who;\ngetinput s who;\nsend \"Данные 01\" s who \"") +
+                                text + QStringLiteral("\";\n");
+        runProgram(QTextCodec::codecForName(programCodec)->fromUnicode(program), {0, text},
+                   {text, QStringLiteral("Отправитель"), text}, 0);
     }
 
 private:

@@ -6,9 +6,11 @@
 #include <QPlainTextEdit>
 #include <QPluginLoader>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCodec>
 #include <QThread>
 
 #include "plugincontract.h"
@@ -150,11 +152,39 @@ private slots:
         // Past the installed table's end the standard text is shown.
         QMetaObject::invokeMethod(console, "sigErrorMessageCode", Q_ARG(QString, "c: "), Q_ARG(uint, 35),
                                   Q_ARG(char **, const_cast<char **>(installed)));
-        // Program strings come as UTF-8 or in the national encoding of Ry sources.
-        QMetaObject::invokeMethod(console, "msgToText", Q_ARG(QByteArray, QString("из программы ").toUtf8()));
         QMetaObject::invokeMethod(console, "msgToText", Q_ARG(QByteArray, QByteArray("\xcf\xf0\xe8\xe2\xe5\xf2")));
         QCOMPARE(pane->toPlainText(), "вывод\nВНИМАНИЕ! Программа a.cp: Нет ошибки\nb: первая\nc: Деление на ноль\n"
-                                      "из программы Привет");
+                                      "Привет");
+    }
+
+    // outwin's bytes are decoded with the codec texts leave a program with:
+    // the national codec when it is single-byte, else windows-1251. "Её" and
+    // "Сё" in windows-1251 are also valid UTF-8 ("Ÿ", "Ѹ"): nothing is guessed.
+    void programTextsCrossWithOneCodec_data()
+    {
+        QTest::addColumn<QByteArray>("national");
+        QTest::addColumn<QString>("text");
+        const QString cyrillic = QString::fromUtf8("Её Сё ё № «» Привет");
+        QTest::newRow("UTF-8") << QByteArray("UTF-8") << cyrillic;
+        QTest::newRow("none") << QByteArray() << cyrillic;
+        QTest::newRow("windows-1251") << QByteArray("windows-1251") << cyrillic;
+        QTest::newRow("KOI8-R") << QByteArray("KOI8-R") << QString::fromUtf8("Её Сё ё Привет");
+        QTest::newRow("Shift_JIS") << QByteArray("Shift_JIS") << cyrillic;
+        QTest::newRow("ISO-8859-1") << QByteArray("ISO-8859-1") << QString::fromUtf8("Déjà vu ±");
+    }
+
+    void programTextsCrossWithOneCodec()
+    {
+        QFETCH(QByteArray, national);
+        QFETCH(QString, text);
+        const QByteArray kept = block->codecName;
+        const auto restore = qScopeGuard([&] { block->codecName = kept; });
+        block->codecName = national;
+        QTextCodec *single = national.isEmpty() ? nullptr : QTextCodec::codecForName(national);
+        const bool eightBit = national == "windows-1251" || national == "KOI8-R" || national == "ISO-8859-1";
+        const QByteArray bytes = (eightBit ? single : QTextCodec::codecForName("windows-1251"))->fromUnicode(text);
+        QMetaObject::invokeMethod(console, "msgToText", Q_ARG(QByteArray, bytes));
+        QCOMPARE(pane->toPlainText(), text);
     }
 
     // The engine's signals reach the console across threads by the rows' signatures.
