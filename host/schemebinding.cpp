@@ -49,7 +49,8 @@ void MainWindow::bindToScheme(const QString &scheme, SEGINTERFACES *d, bool keep
     if (bound && QFileInfo(current->fileName()) == QFileInfo(path + QStringLiteral(".pst")))
         return; // already on this very copy
     auto *copy = new VariantSettings(path, d->object);
-    if (copy->isEmpty() || bound || keepValues) {
+    const bool fromPresent = copy->isEmpty() || bound || keepValues;
+    if (fromPresent) {
         copy->setSettingsList(current->settingsList());
         copy->syncSettings();
     } else {
@@ -65,7 +66,12 @@ void MainWindow::bindToScheme(const QString &scheme, SEGINTERFACES *d, bool keep
         followSettings(d, current, copy);
     }
     d->settings = copy;
-    restoreWindowGeometry(d, nullptr);
+    // A copy made from the present values keeps the window where it is now:
+    // the stored place it copied may be older than the one on screen.
+    if (fromPresent)
+        saveWindowGeometry(d);
+    else
+        restoreWindowGeometry(d, nullptr);
 }
 
 void MainWindow::unbindSchemeSettings(SEGINTERFACES *d, bool removeFile)

@@ -136,8 +136,8 @@ bool MainWindow::saveUnderName(const QString &name)
         return false;
     nameScheme(name);
     // The blocks now keep their settings in the new directory; the scheme is
-    // tidied there from now on. The scheme opened at start stays the last one opened.
-    currentSchemeName = name;
+    // tidied there from now on, and it is the one the next start opens.
+    rememberLastScheme(name);
     bindSchemeInstances(name, true);
     return true;
 }
@@ -185,6 +185,8 @@ void MainWindow::resetToEmptyScheme()
     schemeScene->removeAllConnectableItems();
     schemeChanged(false);
     nameScheme(tr("Нет имени"));
+    // The blocks that show the open scheme's name (the panel's title) follow it.
+    emit schemeOpened(tr("Нет имени"));
     rememberLastScheme(tr("Нет имени"));
     undoStack.clear();
     fillGridCombo();

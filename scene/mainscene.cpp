@@ -163,17 +163,23 @@ void MainScene::removeAllConnectableItems()
     }
 }
 
+// Every widget block is unbound before any leaves: a group box leaving hands
+// the widgets it holds back to the panel and resets their box number, which
+// must reach their own settings, not the scheme's copies of widgets still bound.
 void MainScene::collectWidgetBlocks(bool removeFiles)
 {
     SchemeHost *h = host();
-    for (ConnectableItem *item : connectableItems()) {
-        if (!(item->descriptor()->flags & PanelWidgetBlock))
-            continue;
+    QList<ConnectableItem *> widgets;
+    for (ConnectableItem *item : connectableItems())
+        if (item->descriptor()->flags & PanelWidgetBlock)
+            widgets << item;
+    for (ConnectableItem *item : std::as_const(widgets)) {
         h->unbindSchemeSettings(item->descriptor(), false);
         if (removeFiles)
             h->noteSettingsToRemove(item->descriptor());
-        h->moveFromSchemeToCollection(item, true);
     }
+    for (ConnectableItem *item : std::as_const(widgets))
+        h->moveFromSchemeToCollection(item, true);
 }
 
 void MainScene::syncWidgetBlockSettings()

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <unordered_map>
 
 #include "ry/engine.h"
@@ -119,6 +120,8 @@ public:
     bool run();
     bool saveProgram(const char* path);
     bool saveSource(const char* path);
+    // The program as saveSource would write it; empty when it cannot be printed.
+    std::string printedSource();
     int32_t selectionCount() const { return selection; }
 
     // The 32-bit use word of a cell, kept beside the engine's 24-byte cell.

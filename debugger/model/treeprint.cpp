@@ -150,3 +150,25 @@ bool RyTree::saveSource(const char* path)
         std::remove(temporary.c_str());
     return ok;
 }
+
+std::string RyTree::printedSource()
+{
+    std::string text;
+    FILE* f = std::tmpfile();
+    if (!f) {
+        ry_print(std::strerror(errno));
+        ry_print("\n");
+        return text;
+    }
+    printFile = f;
+    printProgram();
+    printFile = nullptr;
+    if (!writeError && std::fflush(f) == 0) {
+        std::rewind(f);
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+            text.append(buffer, n);
+    }
+    std::fclose(f);
+    return text;
+}

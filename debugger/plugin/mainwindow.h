@@ -187,6 +187,10 @@ private:
     void reportError();
     // Reads the watched cells while the program is idle or paused; a free run keeps the last values read-only.
     void refreshWatches();
+    // The program's file as the debugger last read or wrote it, watched from then on.
+    void noteProgramFile(const QString& path);
+    bool mayReplaceSource(const QString& path);
+    bool saveToProgramName();
 
     QMutex toolTipMutex;
     QWaitCondition toolTipWait;
@@ -215,6 +219,9 @@ private:
     QString busySource;
     dllLoading* extensionLoader = nullptr;
     QFileSystemWatcher watcher;
+    QByteArray knownFileHash;     // of the program's file as last read or written here
+    QString printedSourcePath;    // the source the program was read from or last printed to
+    QByteArray sourceAsPrinted;   // that source as the debugger prints it
     QElapsedTimer waitClock;
     bool waitCursorShown = false;
 };

@@ -1,6 +1,7 @@
 // Program files, the recent-programs list, the window layout file and closing.
 #include <QAction>
 #include <QCloseEvent>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileDialog>
 #include <QMenu>
@@ -24,6 +25,34 @@ const char* const helpFile = "opnames.fn";
 bool hasExtension(const QString& name, const char* extension)
 {
     return name.endsWith(QLatin1String(extension), Qt::CaseSensitive);
+}
+
+QByteArray fileHash(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(&f);
+    return hash.result();
+}
+
+// A source keeps nothing the printed program lacks when, line by line and
+// without spaces and tabs, both read alike: the printer's spacing and
+// indentation are as good as the user's, while a comment, a blank line or a
+// statement split or joined differently would be lost.
+QList<QByteArray> layoutLines(QByteArray text)
+{
+    text.replace(' ', QByteArray()).replace('\t', QByteArray()).replace('\r', QByteArray());
+    QList<QByteArray> lines = text.split('\n');
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+bool sameLayout(const QByteArray& a, const QByteArray& b)
+{
+    return layoutLines(a) == layoutLines(b);
 }
 
 } // namespace
@@ -100,13 +129,25 @@ void MainWindow::slOpenFile(QString* name)
     if (loadProgram(QString(programName))) {
         if (!previous.isEmpty() && previous != programName)
             storeRecentFiles(previous);
-        if (!watcher.files().isEmpty())
-            watcher.removePaths(watcher.files());
-        watcher.addPath(programName);
+        noteProgramFile(programName);
+        printedSourcePath.clear();
+        sourceAsPrinted.clear();
+        if (hasExtension(programName, ".ry") && ry_current_tree) {
+            printedSourcePath = programName;
+            sourceAsPrinted = QByteArray::fromStdString(ry_current_tree->printedSource());
+        }
     } else {
         programName.clear();
     }
     fillChoiceList(0);
+}
+
+void MainWindow::noteProgramFile(const QString& path)
+{
+    knownFileHash = fileHash(path);
+    if (!watcher.files().isEmpty())
+        watcher.removePaths(watcher.files());
+    watcher.addPath(path);
 }
 
 bool MainWindow::loadProgram(const QString& path)
@@ -146,27 +187,71 @@ void MainWindow::on_action_reload_menu_activated()
     on_action_reload_activated();
 }
 
-void MainWindow::fileChanged(QString)
+// Only a change made outside reloads: the debugger's own save leaves the file
+// as it was written here.
+void MainWindow::fileChanged(QString path)
 {
+    // a file replaced by a rename is no longer watched
+    if (path == programName && !watcher.files().contains(path) && QFile::exists(path))
+        watcher.addPath(path);
+    if (fileHash(path) == knownFileHash)
+        return;
     if (debuggerSettings && debuggerSettings->AutoReload)
         on_action_reload_activated();
 }
 
 void MainWindow::slSaveFile()
 {
+    saveToProgramName();
+}
+
+// False when the user declined to replace a source.
+bool MainWindow::saveToProgramName()
+{
     if (!ry_current_tree)
-        return;
+        return true;
     if (programName.isEmpty()) {
         slSaveAsFile();
-        return;
+        return true;
     }
     if (hasExtension(programName, ".ry")) {
-        ry_current_tree->saveSource(programName.toLocal8Bit().constData());
-        return;
+        if (!mayReplaceSource(programName))
+            return false;
+        if (ry_current_tree->saveSource(programName.toLocal8Bit().constData())) {
+            noteProgramFile(programName);
+            QFile written(programName);
+            printedSourcePath = programName;
+            sourceAsPrinted = written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
+        }
+        return true;
     }
     if (!hasExtension(programName, ".cp"))
         programName += ".cp";
-    ry_current_tree->saveProgram(programName.toLocal8Bit().constData());
+    if (ry_current_tree->saveProgram(programName.toLocal8Bit().constData()))
+        noteProgramFile(programName);
+    return true;
+}
+
+// The printed program replaces a source silently only where the source holds
+// nothing more: what it printed as when read, or the program as it prints now.
+bool MainWindow::mayReplaceSource(const QString& path)
+{
+    QFile f(path);
+    if (!f.exists() || !f.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray text = f.readAll();
+    if ((path == printedSourcePath && sameLayout(text, sourceAsPrinted)) ||
+        sameLayout(text, QByteArray::fromStdString(ry_current_tree->printedSource())))
+        return true;
+    const auto answer = showMessage(
+        MessageKind::Question, this, tr("Внимание!"),
+        tr("Файл %1 содержит комментарии или разбивку на строки, которых нет в программе отладчика: при "
+           "сохранении они будут потеряны.\n\nЗаменить файл? («Нет» — сохранить под другим именем)")
+            .arg(path),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel);
+    if (answer == QMessageBox::No)
+        slSaveAsFile();
+    return answer == QMessageBox::Yes;
 }
 
 void MainWindow::slSaveAsFile()
@@ -174,9 +259,14 @@ void MainWindow::slSaveAsFile()
     const QString name = QFileDialog::getSaveFileName(this, tr("Сохранить .cp или .ry file"), programsDirectory);
     if (name.isEmpty())
         return;
+    const QString previous = programName;
     programName = name;
-    slSaveFile();
     setWindowTitle(tr("Варникс: ") + name);
+    // declined to replace, and not saved under another name instead: the old name stays
+    if (!saveToProgramName() && programName == name) {
+        programName = previous;
+        setWindowTitle(tr("Варникс: ") + previous);
+    }
 }
 
 void MainWindow::enableSaveActions(bool enable)

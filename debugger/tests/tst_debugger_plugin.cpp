@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "answerbox.h"
 #include "plugincontract.h"
 
 namespace {
@@ -132,7 +133,12 @@ private slots:
     void saveKeepsTheKindOfFile()
     {
         open(path("prog.ry"));
-        QVERIFY(QMetaObject::invokeMethod(window, "slSaveFile"));
+        {
+            // the source's own comment line goes: the user is asked first
+            BoxAnswer user(QMessageBox::Yes);
+            QVERIFY(QMetaObject::invokeMethod(window, "slSaveFile"));
+            QCOMPARE(user.texts.size(), 1);
+        }
         const QByteArray printed = readAll(path("prog.ry"));
         QVERIFY2(printed.startsWith("    str title "), printed.left(200).constData());
 

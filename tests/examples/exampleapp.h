@@ -69,9 +69,12 @@ public:
         QSettings(programs(instance + ".pst"), QSettings::IniFormat).setValue(key, value);
     }
 
-    // Starts the program; true once the stand-in user runs in its event loop.
+    // Starts the program (again after it ended: the commands given to the
+    // last run are done with); true once the stand-in user runs in its event loop.
     bool start()
     {
+        host.reset();
+        QFile::remove(app.filePath("commands.txt"));
         host = std::make_unique<HostProcess>(app);
         return host->waitForEventLoop("fixexampleuser.0");
     }

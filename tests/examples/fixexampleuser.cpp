@@ -18,6 +18,12 @@
 //   pause|<ticks>                      lets that many ticks pass
 //   close[|<window>]                   closes the program's main window (or the window with that
 //                                      title), as its close button does
+//   move|<window>|<x>|<y>              moves the window with that object name or title start
+//   call|<slot>|<text>                 invokes a slot of the main window with the text, as the
+//                                      dialog that asked the user for it does ("checkAndSave")
+//
+// Beside the values it reports the box (parent widget) of every block widget,
+// the name in "openedScheme", and the instrument panel's title and place.
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
@@ -146,8 +152,16 @@ private:
                            {"compiles", compiles.join(QLatin1Char('|'))},
                            {"done", done}};
         for (QWidget *w : QApplication::allWidgets())
-            if (isWatched(w))
+            if (isWatched(w)) {
                 values.insert(QStringLiteral("widget.") + w->objectName(), valueOf(w));
+                values.insert(QStringLiteral("parent.") + w->objectName(),
+                              w->parentWidget() ? w->parentWidget()->objectName() : QString());
+            } else if (w->objectName() == QLatin1String("openedScheme")) {
+                values.insert(QStringLiteral("openedScheme"), valueOf(w));
+            } else if (w->isWindow() && w->inherits("Dialog")) {
+                values.insert(QStringLiteral("panel.title"), w->windowTitle());
+                values.insert(QStringLiteral("panel.place"), QStringLiteral("%1,%2").arg(w->x()).arg(w->y()));
+            }
         writeReport("fixexampleuser", 0, values);
     }
 
@@ -240,6 +254,20 @@ private:
                     QTimer::singleShot(0, w, &QWidget::close);
                     return true;
                 }
+            return false;
+        }
+        if (what == QLatin1String("move")) {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->isVisible() && (w->objectName() == c.value(1) || w->windowTitle().startsWith(c.value(1)))) {
+                    w->move(c.value(2).toInt(), c.value(3).toInt());
+                    return true;
+                }
+            return false;
+        }
+        if (what == QLatin1String("call")) {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->findChild<QWidget *>(QStringLiteral("schemeRunHold")))
+                    return QMetaObject::invokeMethod(w, c.value(1).toUtf8().constData(), Q_ARG(QString, c.value(2)));
             return false;
         }
         if (what == QLatin1String("pause")) {
