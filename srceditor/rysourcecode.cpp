@@ -1,5 +1,6 @@
 #include "rysourcecode.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -43,6 +44,12 @@ RySourceCode::RySourceCode(QWidget *parent, const QString &name, EditWindow *edi
     connect(&watcher, &QFileSystemWatcher::fileChanged, this, &RySourceCode::fileChanged);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &RySourceCode::newCursorPosition);
     connect(&changeTimer, &QTimer::timeout, this, &RySourceCode::dummy);
+    // Colouring makes lines taller (operations in bold) without changing the
+    // text, which the layout reports as a plain update; the scroll range must
+    // follow, or the last lines cannot be scrolled into view.
+    QAbstractTextDocumentLayout *layout = document()->documentLayout();
+    connect(layout, &QAbstractTextDocumentLayout::update, this,
+            [layout] { emit layout->documentSizeChanged(layout->documentSize()); });
     updateLineNumberAreaWidth(0);
 }
 
