@@ -6,6 +6,7 @@
 
 #include "instancenames.h"
 #include "mainwindow.h"
+#include "onscreen.h"
 #include "variantsettings.h"
 
 void MainWindow::saveWindowGeometry(SEGINTERFACES *d)
@@ -29,6 +30,7 @@ void MainWindow::restoreWindowGeometry(SEGINTERFACES *d, SettingsList *list)
                                    Setting::Int, QString())
                           .toInt();
     d->window->setWindowState(Qt::WindowStates(state));
+    keepOnScreen(d->window);
     if (list)
         *list = work;
 }

@@ -71,7 +71,9 @@ void Ui_MainWindow::setupUi(QMainWindow *window)
     label_3->setText(tr("Сетка"));
     gridStepComboBox = new QComboBox(verticalLayoutWidget);
     gridStepComboBox->setObjectName(QStringLiteral("gridStepComboBox"));
-    gridStepComboBox->setMaximumSize(70, 23);
+    // As wide as its longest text.
+    gridStepComboBox->setMaximumHeight(23);
+    gridStepComboBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     undo = toolButton(verticalLayoutWidget, "undo", ":/new/prefix1/undo.png", "Отменить", "Ctrl+Z");
     undo->setEnabled(false);
     undo->setAutoRepeat(true);
@@ -133,6 +135,8 @@ void Ui_MainWindow::setupUi(QMainWindow *window)
     groupTabs->setElideMode(Qt::ElideNone);
     groupTabs->setDocumentMode(true);
     groupTabs->setMovable(true);
+    // Every group's tab whole: the window is at least as tall as the tabs need.
+    groupTabs->setUsesScrollButtons(false);
     groupTabs->setMinimumSize(24, 0);
     groupTabs->setMaximumWidth(20);
     fakeTabWidget = new QWidget();

@@ -2,6 +2,20 @@
 
 #include <QStringList>
 
+namespace {
+
+// The caret line copies each tab of the source line before the caret as a tab
+// and a space, so that the caret stands under its character on a console.
+int caretColumn(const QString &caret)
+{
+    const int at = int(caret.indexOf(QLatin1Char('^')));
+    if (at < 0)
+        return at;
+    return at - int(caret.left(at).count(QLatin1Char('\t')));
+}
+
+} // namespace
+
 // The compile error reads "\nIn line #L of file F\nError C: text\n\nsource line\ncaret line\n".
 CompileMessage readCompileMessage(const QString &text)
 {
@@ -22,7 +36,7 @@ CompileMessage readCompileMessage(const QString &text)
         QString caret;
         for (int i = int(lines.size()) - 1; i > 2 && caret.isEmpty(); --i)
             caret = lines.at(i);
-        m.column = int(caret.indexOf(QLatin1Char('^')));
+        m.column = caretColumn(caret);
         return m;
     }
     if (text.contains(QStringLiteral("\nError while"))) {

@@ -1,5 +1,6 @@
 #include "rysourcecode.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -43,6 +44,12 @@ RySourceCode::RySourceCode(QWidget *parent, const QString &name, EditWindow *edi
     connect(&watcher, &QFileSystemWatcher::fileChanged, this, &RySourceCode::fileChanged);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &RySourceCode::newCursorPosition);
     connect(&changeTimer, &QTimer::timeout, this, &RySourceCode::dummy);
+    // Colouring makes lines taller (operations in bold) without changing the
+    // text, which the layout reports as a plain update; the scroll range must
+    // follow, or the last lines cannot be scrolled into view.
+    QAbstractTextDocumentLayout *layout = document()->documentLayout();
+    connect(layout, &QAbstractTextDocumentLayout::update, this,
+            [layout] { emit layout->documentSizeChanged(layout->documentSize()); });
     updateLineNumberAreaWidth(0);
 }
 
@@ -246,7 +253,9 @@ void RySourceCode::markError(int line, int column, unsigned int code)
     errorCode = code;
     errorLine = line;
     errorColumn = column;
-    const QTextCursor word = selectWordAt(line, column);
+    QTextCursor word = selectWordAt(line, column);
+    if (reportedPastItsToken(code))
+        word = selectTokenBefore(word.selectionStart());
     QTextEdit::ExtraSelection mark;
     mark.cursor = word;
     mark.format.setFontUnderline(true);
@@ -259,12 +268,21 @@ void RySourceCode::markError(int line, int column, unsigned int code)
     setFocus(Qt::OtherFocusReason);
 }
 
+// "Operation name expected" and "Needed name of operation to call" are found
+// only on the token after the name that could not be taken for an operation;
+// that name is what the user has to mend.
+bool RySourceCode::reportedPastItsToken(unsigned int code)
+{
+    return code == 10 || code == 27;
+}
+
 void RySourceCode::clearErrorMark()
 {
     setExtraSelections({});
     errorCode = 0;
 }
 
+// A place on a separator other than blank space selects that one character.
 QTextCursor RySourceCode::selectWordAt(int line, int column)
 {
     const int lastBlock = document()->blockCount() - 1;
@@ -275,11 +293,31 @@ QTextCursor RySourceCode::selectWordAt(int line, int column)
     while (c.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor)) {
         const QString taken = c.selectedText();
         if (separators.contains(taken.back())) {
-            c.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor);
+            if (taken.size() > 1 || taken.back().isSpace())
+                c.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor);
             break;
         }
     }
     setTextCursor(c);
+    return c;
+}
+
+// The token that ends before position, over blank space and line breaks.
+QTextCursor RySourceCode::selectTokenBefore(int position)
+{
+    const QTextDocument *doc = document();
+    int end = position;
+    while (end > 0 && doc->characterAt(end - 1).isSpace())
+        --end;
+    if (end == 0)
+        return selectWordAt(1, 0);
+    int start = end - 1;
+    if (!separators.contains(doc->characterAt(start)))
+        while (start > 0 && !separators.contains(doc->characterAt(start - 1)) && !doc->characterAt(start - 1).isSpace())
+            --start;
+    QTextCursor c(document());
+    c.setPosition(start);
+    c.setPosition(end, QTextCursor::KeepAnchor);
     return c;
 }
 

@@ -23,6 +23,8 @@ public:
     int lineNumberAreaWidth() const;
     void paintLineNumbers(QPaintEvent *event);
     QTextCursor selectWordAt(int line, int column);
+    QTextCursor selectTokenBefore(int position);
+    static bool reportedPastItsToken(unsigned int code);
     QString wordBeforeCursor() const;
 
     LineNumberArea *lineNumberArea = nullptr;

@@ -17,6 +17,7 @@
 #include "extensionloader.h"
 #include "instancenames.h"
 #include "messages.h"
+#include "onscreen.h"
 #include "programtree.h"
 #include "ry/engine.h"
 
@@ -287,8 +288,10 @@ QString MainWindow::getNameDebugged()
 
 void MainWindow::wakeUp()
 {
-    if (!isVisible())
+    if (!isVisible()) {
+        keepOnScreen(this);
         showNormal();
+    }
     activateWindow();
 }
 

@@ -14,6 +14,7 @@
 #include "programview.h"
 #include "mainwindow.h"
 #include "messages.h"
+#include "onscreen.h"
 #include "programtree.h"
 #include "ry/engine.h"
 
@@ -370,6 +371,7 @@ bool MainWindow::readLayout(const QString& path)
         showMessage(MessageKind::Warning, this, tr("Внимание!"), tr("Ошибка открытия %1").arg(path));
         return false;
     }
+    keepOnScreen(this);
     return true;
 }
 

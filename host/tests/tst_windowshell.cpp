@@ -2,6 +2,7 @@
 // block windows, value relay from a program's thread, block local menus.
 
 #include <QApplication>
+#include <QScreen>
 #include <QMenu>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -53,9 +54,12 @@ private slots:
     void unnamedEmptySchemeIsNeverChanged();
     void logAppendsNumbers();
     void blockWindowsKeepGeometryAndObeyFlagFour();
+    void restoredWindowsLieWholeOnTheScreen_data();
+    void restoredWindowsLieWholeOnTheScreen();
     void deliverSignalFromAnotherThreadReachesTheAddressedInstance();
     void localMenuEntries();
     void localMenuFollowsPlaceSelectionAndClipboard();
+    void controlsShowTheirTextsWhole();
 
 private:
     QTemporaryDir dir;
@@ -171,6 +175,55 @@ void TstWindowShell::blockWindowsKeepGeometryAndObeyFlagFour()
     QCOMPARE(QSettings(dir.filePath("settings/win.0.pst"), QSettings::IniFormat).value("Geometry").toByteArray(),
              blockWindow.saveGeometry());
     window->interfaces()->removeAll(&d);
+}
+
+void TstWindowShell::restoredWindowsLieWholeOnTheScreen_data()
+{
+    QTest::addColumn<QRect>("stored");
+    QTest::addColumn<int>("state");
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QTest::newRow("on the screen") << QRect(100, 120, 300, 200) << 0;
+    QTest::newRow("right of the screen") << QRect(screen.right() + 500, 100, 300, 200) << 0;
+    QTest::newRow("below the screen") << QRect(100, screen.bottom() + 300, 300, 200) << 0;
+    QTest::newRow("partly left and above") << QRect(-150, -120, 300, 200) << 0;
+    QTest::newRow("across the bottom right corner")
+        << QRect(screen.right() - 100, screen.bottom() - 50, 300, 200) << 0;
+    QTest::newRow("larger than the screen") << QRect(-40, 30, screen.width() + 400, screen.height() + 300) << 0;
+    QTest::newRow("minimised off the screen") << QRect(screen.right() + 500, 100, 300, 200)
+                                              << int(Qt::WindowMinimized);
+}
+
+// A place stored on another screen, or one since made smaller, is not used as it stands.
+void TstWindowShell::restoredWindowsLieWholeOnTheScreen()
+{
+    QFETCH(QRect, stored);
+    QFETCH(int, state);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget storing;
+    storing.setGeometry(stored);
+    QWidget blockWindow;
+    blockWindow.setGeometry(10, 10, 50, 50);
+    SEGINTERFACES d{};
+    d.segname = "win";
+    d.window = &blockWindow;
+    SettingsList list;
+    list.append(Setting{"Geometry", storing.saveGeometry(), Setting::ByteArray});
+    list.append(Setting{"WidgetWindowStates", state, Setting::Int});
+    window->restoreWindowGeometry(&d, &list);
+
+    QCOMPARE(int(blockWindow.windowState()), state);
+    QVERIFY2(screen.contains(blockWindow.geometry()), qPrintable(QString("%1,%2 %3x%4")
+                                                                     .arg(blockWindow.x())
+                                                                     .arg(blockWindow.y())
+                                                                     .arg(blockWindow.width())
+                                                                     .arg(blockWindow.height())));
+    if (screen.contains(stored))
+        QCOMPARE(blockWindow.geometry(), stored);
+    else if (stored.width() < screen.width() && stored.height() < screen.height() / 2)
+        QCOMPARE(blockWindow.size(), stored.size());
+    blockWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&blockWindow) || state == int(Qt::WindowMinimized));
+    QVERIFY(screen.contains(blockWindow.frameGeometry()));
 }
 
 void TstWindowShell::deliverSignalFromAnotherThreadReachesTheAddressedInstance()
@@ -302,6 +355,28 @@ void TstWindowShell::localMenuFollowsPlaceSelectionAndClipboard()
         item->scene()->removeItem(item);
         delete item;
     }
+}
+
+// The groups of the bundled block plug-ins and the grid list at the window's
+// own size: no tab and no list text is cut.
+void TstWindowShell::controlsShowTheirTextsWhole()
+{
+    QTabWidget *groups = window->ui.groupTabs;
+    const int before = groups->count();
+    for (const char *group : {"Элементы интерфейса", "Процессоры Ry", "Логические элементы", "Обработка звука",
+                              "Сетевые средства"})
+        groups->addTab(new QWidget, QString::fromUtf8(group));
+    QTest::qWait(0);
+    QApplication::processEvents();
+    const QTabBar *bar = groups->tabBar();
+    for (int i = 0; i < groups->count(); ++i)
+        QVERIFY2(bar->rect().contains(bar->tabRect(i)), qPrintable(groups->tabText(i)));
+    QVERIFY(bar->geometry().bottom() <= groups->rect().bottom());
+    const QComboBox *grid = window->ui.gridStepComboBox;
+    QVERIFY2(grid->width() >= grid->sizeHint().width(),
+             qPrintable(QString("%1 < %2").arg(grid->width()).arg(grid->sizeHint().width())));
+    while (groups->count() > before)
+        delete groups->widget(before);
 }
 
 QTEST_MAIN(TstWindowShell)

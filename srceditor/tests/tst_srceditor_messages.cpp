@@ -78,6 +78,10 @@ void TstSrcEditorMessages::readsEngineTexts_data()
     QTest::newRow("error in the first line")
         << "\nIn line #1 of file my prog.ry\nError 16: Variable not found\nputs y;\n     ^\n"
         << int(CompileMessage::CompileError) << 1u << "my prog.ry" << 16u << 5;
+    // The caret line writes each tab before the caret as a tab and a space.
+    QTest::newRow("tabs before the caret")
+        << "\nIn line #3 of file a.ry\nError 16: Variable not found\n\n\t\tx = nosuch;\n \t \t    ^\n"
+        << int(CompileMessage::CompileError) << 3u << "a.ry" << 16u << 6;
     QTest::newRow("caret at the line start") << "\nIn line #3 of file a.ry\nError 27: Unknown\n\nzz;\n^\n"
                                              << int(CompileMessage::CompileError) << 3u << "a.ry" << 27u << 0;
     QTest::newRow("no caret") << "\nIn line #3 of file a.ry\nError 27: Unknown\n\nzz;\n\n"

@@ -51,6 +51,8 @@ private slots:
     void init();
     void editSaveAndCompile();
     void compileErrorIsMarkedThenFixed();
+    void compileErrorMarksTheTokenItIsAbout_data();
+    void compileErrorMarksTheTokenItIsAbout();
     void blockRequestOpensItsProgram();
     void hostSaveAndEngineHelpReachTheEditor();
 
@@ -223,6 +225,49 @@ void TstSrcEditorProgram::compileErrorIsMarkedThenFixed()
     QCOMPARE(read("bad.ry"), QByteArray("int x;\nputs x;\nputs x;"));
     QVERIFY(QFile::exists(QDir(programs).filePath("bad.cp")));
     QVERIFY2(console->toPlainText().contains("Ошибки не обнаружены"), qPrintable(console->toPlainText()));
+}
+
+void TstSrcEditorProgram::compileErrorMarksTheTokenItIsAbout_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<int>("block");
+    QTest::addColumn<QString>("marked");
+    // A name that is no operation is reported on the token after it.
+    QTest::newRow("misspelt operation, then a number")
+        << QByteArray("int index;\nindex = (comboGetCurent 0);") << 1 << "comboGetCurent";
+    QTest::newRow("misspelt operation, then a variable") << QByteArray("int x;\nx = (nosuch x);") << 1 << "nosuch";
+    QTest::newRow("misspelt operation, then a bracket") << QByteArray("int x;\nx = (nosuch);") << 1 << "nosuch";
+    QTest::newRow("misspelt operation, its argument on the next line")
+        << QByteArray("int x;\nx = (nosuch\n 1);") << 1 << "nosuch";
+    // Tabs before the place.
+    QTest::newRow("unknown variable after tabs") << QByteArray("int x;\nblock b {\n\t\tx = nosuch;\n};") << 2
+                                                 << "nosuch";
+    QTest::newRow("misspelt operation after tabs")
+        << QByteArray("int x;\nblock b {\n\t\tx = (comboGetCurent 0);\n};") << 2 << "comboGetCurent";
+    // A place on a separator marks that character.
+    QTest::newRow("misplaced bracket") << QByteArray("int x;\nx = 5;\n)") << 2 << ")";
+    QTest::newRow("missing operand") << QByteArray("int x;\nx = (1 + );") << 1 << ")";
+}
+
+void TstSrcEditorProgram::compileErrorMarksTheTokenItIsAbout()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(int, block);
+    QFETCH(QString, marked);
+    static int cases = 0;
+    const QString name = QStringLiteral("mark%1").arg(++cases);
+    write(name + ".ry", source);
+    QPlainTextEdit *code = openProgram(name);
+    QVERIFY(code);
+    QSignalSpy reports(editor, SIGNAL(compilerErrorFound(bool)));
+    clickCompile();
+    QTRY_VERIFY_WITH_TIMEOUT(!reports.isEmpty(), 10000);
+    QVERIFY(lastReport(reports));
+    const QList<QTextEdit::ExtraSelection> marks = code->extraSelections();
+    QCOMPARE(marks.size(), 1);
+    QCOMPARE(marks.first().cursor.selectedText(), marked);
+    QCOMPARE(marks.first().cursor.block().blockNumber(), block);
+    QCOMPARE(code->textCursor().position(), marks.first().cursor.selectionStart());
 }
 
 // The block's request reaches the editor on the row joined by its key.

@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QInputDialog>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStringListModel>
 #include <QTextBlock>
@@ -72,6 +73,7 @@ private slots:
     void saveFileIfChangedFollowsTheSetting();
     void runReopensProgramsAndWaitsNoLongerThanNeeded();
     void lineNumberMarginGrowsWithDigits();
+    void lastLineScrollsWholeIntoView();
 };
 
 void TstSrcEditorWindow::firstStartDefaults()
@@ -586,6 +588,42 @@ void TstSrcEditorWindow::lineNumberMarginGrowsWithDigits()
     code->moveCursor(QTextCursor::End);
     QTest::keyClick(code, Qt::Key_Return);
     QCOMPARE(code->lineNumberAreaWidth(), 3 + 2 * digit);
+}
+
+// Ctrl+End shows the last line whole, with its operations in bold, at the
+// window's own size and when the window is made smaller.
+void TstSrcEditorWindow::lastLineScrollsWholeIntoView()
+{
+    EditorFixture f;
+    FakeTables tables;
+    tables.addOperation("puts");
+    tables.answer(f.window);
+    QByteArray program;
+    for (int i = 0; i < 80; ++i)
+        program += "puts " + QByteArray::number(i) + ";\n";
+    program += "puts last;";
+    f.writeFile("p.ry", program);
+    f.window->openProgramTab("p");
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window));
+    RySourceCode *code = f.code("p");
+    for (const QSize &size : {f.window->size(), QSize(900, 500)}) {
+        f.window->resize(size);
+        QApplication::processEvents();
+        code->moveCursor(QTextCursor::Start);
+        QTest::keyClick(code, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(code->textCursor().block().text(), QString("puts last;"));
+        const QRect line = code->cursorRect();
+        QVERIFY2(code->viewport()->rect().contains(line),
+                 qPrintable(QString("line %1..%2, viewport %3").arg(line.top()).arg(line.bottom())
+                                .arg(code->viewport()->height())));
+        // Scrolled to the end by the scroll bar, too.
+        code->verticalScrollBar()->setValue(0);
+        code->verticalScrollBar()->setValue(code->verticalScrollBar()->maximum());
+        QTextCursor end(code->document());
+        end.movePosition(QTextCursor::End);
+        QVERIFY(code->viewport()->rect().contains(code->cursorRect(end)));
+    }
 }
 
 QTEST_MAIN(TstSrcEditorWindow)

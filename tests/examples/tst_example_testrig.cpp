@@ -77,6 +77,36 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(app.debugEnded(), qPrintable(app.report("debugger") + " / " + app.messages()), 20000);
         QVERIFY2(app.messageBoxes().isEmpty(), qPrintable(app.messageBoxes().join('\n')));
     }
+
+    // The panel's button shows what the scheme does, whoever switched it: the
+    // main window's Run and Hold turn it, and its next click does what it shows.
+    void panelButtonFollowsTheScheme()
+    {
+        ExampleApp app({{"testrig"},
+                        {"panelboard", "panelbutton", "panelslider", "panelcombo", "panellcdint", "panelprogress",
+                         "panelconsole", "rycontrolinterface", "rypanelslider", "rypanelcombo", "rypanellcdint",
+                         "rypanelprogress", "rypanelconsole"},
+                        {"ry_controlinterface", "ry_panelslider", "ry_panelcombo", "ry_panellcdint", "ry_panelprogress",
+                         "ry_panelconsole"}});
+        QVERIFY2(app.start(), qPrintable(app.messages()));
+        app.command("click|schemeRunHold");
+        QTRY_VERIFY2_WITH_TIMEOUT(app.widget(console) == QLatin1String("30 x 1 = 30"),
+                                  qPrintable(app.widget(console) + " / " + app.messages()), 20000);
+        QCOMPARE(app.widget("Кнопка.0"), QStringLiteral("on"));
+
+        app.command("click|schemeRunHold");
+        QTRY_COMPARE_WITH_TIMEOUT(app.widget("Кнопка.0"), QStringLiteral("off"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(app.widget("schemeRunHold"), QStringLiteral("off"), 10000);
+
+        app.command("click|Кнопка.0");
+        QTRY_VERIFY2_WITH_TIMEOUT(app.widget(console).count(QLatin1Char('\n')) == 1,
+                                  qPrintable(app.widget(console) + " / " + app.messages()), 20000);
+        QCOMPARE(app.widget("schemeRunHold"), QStringLiteral("on"));
+        app.command("click|Кнопка.0");
+        QTRY_COMPARE_WITH_TIMEOUT(app.widget("schemeRunHold"), QStringLiteral("off"), 10000);
+        QCOMPARE(app.widget("Кнопка.0"), QStringLiteral("off"));
+        QVERIFY2(app.messageBoxes().isEmpty(), qPrintable(app.messageBoxes().join('\n')));
+    }
 };
 
 QTEST_GUILESS_MAIN(TstExampleTestRig)

@@ -149,6 +149,9 @@ void Integrator::turnMeOn(bool on)
 {
     if (on && editMode)
         toggleEditMode();
+    // The scheme's state, whoever switched it: a control joined back to this
+    // output and echoing it to the input asks for nothing new.
+    started = on;
     emit startedStopped(pinName(), on);
     // In user mode a window hidden into the tray keeps its way back.
     if (!on && trayIcon && !(locked && panelWindow->isHidden()))

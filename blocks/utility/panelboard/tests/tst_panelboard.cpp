@@ -304,6 +304,17 @@ private slots:
         pinCall("startStop", true);
         pinCall("startStop", false);
         QCOMPARE(runHold.size(), 2);
+        // The scheme switched by the host: a control echoing the state back to the
+        // input asks for nothing, and the next change is a request again.
+        QVERIFY(QMetaObject::invokeMethod(p(), "turnMeOn", Q_ARG(bool, true)));
+        pinCall("startStop", true);
+        QCOMPARE(runHold.size(), 2);
+        QVERIFY(QMetaObject::invokeMethod(p(), "turnMeOn", Q_ARG(bool, false)));
+        pinCall("startStop", false);
+        QCOMPARE(runHold.size(), 2);
+        pinCall("startStop", true);
+        QCOMPARE(runHold.size(), 3);
+        QCOMPARE(runHold.last().at(0).toBool(), true);
         pinCall("exitApplication", false);
         QVERIFY(exit.isEmpty());
         pinCall("exitApplication", true);
