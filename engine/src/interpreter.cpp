@@ -334,19 +334,36 @@ bool is_own_executor()
 }
 
 // Loops whose bodies run in line, in the frame of the block holding the
-// loop, innermost last; a run_plan call owns the ones above the depth it
-// started at. A run that ends by an error leaves its entries behind: the
-// next run starts from none.
+// loop, innermost last. A run that ends by an error leaves its entries
+// behind: the next run starts from none.
 struct InlineLoop {
     RyLoop loop;
-    const RyStep* loop_step;  // the loop's own step, in the enclosing block
-    uintptr_t* outer_head;    // the enclosing block
-    uintptr_t* body_head;     // the body's code and plan as last entered
+    uintptr_t* body_head;  // the body's code and plan as last entered
     const RyStep* body_steps;
 };
 constexpr uint32_t INLINE_LOOPS = 64;
 InlineLoop inline_loops[INLINE_LOOPS];
 uint32_t inline_depth = 0;
+// The body code of a loop not yet entered: no block's.
+uintptr_t* const NO_BODY = reinterpret_cast<uintptr_t*>(alignof(uintptr_t) - 1);
+
+// Blocks a step entered in the executor's own loop, without recursing:
+// loop bodies run in line, blocks called and blocks an if chose. Each frame
+// says where the enclosing block goes on when the inner one ends. A
+// run_plan call owns the frames above the depth it started at; the rest of
+// a run that goes deeper nests through native recursion again, under the
+// stack guard; each frame keeps where the enclosing block itself goes on
+// when it ends, so that the innermost one is held in a register. A run that ends by an error leaves its frames behind: the
+// next run starts from none.
+struct BlockFrame {
+    const void* outer_resume;  // where the enclosing block's own end goes on
+    uintptr_t* head;      // the enclosing block
+    const RyStep* step;   // its step that entered the inner block
+    uintptr_t* call_top;  // a call's: the parameter stack's top under its frame
+};
+constexpr uint32_t BLOCK_FRAMES = 1u << 16;
+BlockFrame block_frames[BLOCK_FRAMES];
+uint32_t frame_depth = 0;
 
 template <bool Hooked>
 void run_plan(uintptr_t* head, const RyStep* step);
@@ -401,9 +418,10 @@ void run_plan(uintptr_t* head, const RyStep* step)
         &&op_return};
     static_assert(sizeof(targets) / sizeof(targets[0]) == RY_STEP_RETURN + 1);
     OperationCount counted;
-    const uint32_t base = inline_depth;
+    const void* resume = &&leave;  // where the innermost block goes on when it ends
     OPERHEADER* record;
     int loop_goes_on;  // what the innermost loop run in line does after a pass
+    InlineLoop* loop = nullptr;  // the innermost loop run in line
     goto enter;
 
     // before every operation: interrupts, and the debugger's hook
@@ -550,7 +568,25 @@ op_nothing:  // no operation: nothing to hook
             static_cast<VALCELL*>(p[0])->value.u ? p[1] : (record->count & RY_COUNT_MASK) > 2 ? p[2] : nullptr);
         if (!chosen)
             RY_NEXT();  // nothing ran
-        run_block<Hooked>(chosen);  // which looks at interrupts on entering
+        if (frame_depth == BLOCK_FRAMES || !is_own_executor<Hooked>()) [[unlikely]] {
+            run_block<Hooked>(chosen);  // which looks at interrupts on entering
+            RY_CHECKED_NEXT();
+        }
+        uintptr_t* code = entered_block(chosen);
+        if (!code)
+            RY_CHECKED_NEXT();
+        block_frames[frame_depth++] = {resume, head, step, nullptr};
+        resume = &&after_if;
+        head = code;
+        step = ry_block_plan(code);
+        goto enter;
+    }
+after_if:
+    {
+        const BlockFrame& f = block_frames[--frame_depth];
+        resume = f.outer_resume;
+        head = f.head;
+        step = f.step;
     }
     RY_CHECKED_NEXT();
     RY_QUIET_STEP(op_call_block)  // the called block looks at interrupts on entering
@@ -562,8 +598,29 @@ op_nothing:  // no operation: nothing to hook
         RyCallFrame frame;
         if (!frame.push(record->reference, ry_record_parameters(record), uint32_t(record->count))) [[unlikely]]
             operation_failed(record);
-        run_block<Hooked>(block);
-        frame.pop();
+        if (frame_depth == BLOCK_FRAMES || !is_own_executor<Hooked>()) [[unlikely]] {
+            run_block<Hooked>(block);
+            frame.pop();
+            RY_CHECKED_NEXT();
+        }
+        uintptr_t* code = entered_block(block);
+        if (!code) {
+            frame.pop();
+            RY_CHECKED_NEXT();
+        }
+        block_frames[frame_depth++] = {resume, head, step, frame.top};
+        resume = &&after_call;
+        head = code;
+        step = ry_block_plan(code);
+        goto enter;
+    }
+after_call:
+    {
+        const BlockFrame& f = block_frames[--frame_depth];
+        resume = f.outer_resume;
+        head = f.head;
+        step = f.step;
+        RyCallFrame{f.call_top}.pop();
     }
     RY_CHECKED_NEXT();
     RY_QUIET_STEP(op_declare)
@@ -595,52 +652,54 @@ op_nothing:  // no operation: nothing to hook
     }
     RY_NEXT();
     RY_STEP(op_loop)
-    if (inline_depth == INLINE_LOOPS || !is_own_executor<Hooked>()) [[unlikely]]
+    if (inline_depth == INLINE_LOOPS || frame_depth == BLOCK_FRAMES || !is_own_executor<Hooked>()) [[unlikely]]
         goto op_call_now;
     ++counted.n;
-    {
-        InlineLoop& l = inline_loops[inline_depth];
-        if (!l.loop.start(ry_record_parameters(record), uint32_t(record->count))) [[unlikely]]
-            operation_failed(record);
-        l.loop_step = step;
-        l.outer_head = head;
-        l.body_head = nullptr;
-        ++inline_depth;
-    }
+    loop = &inline_loops[inline_depth];
+    if (!loop->loop.start(ry_record_parameters(record), uint32_t(record->count))) [[unlikely]]
+        operation_failed(record);
+    loop->body_head = NO_BODY;
+    ++inline_depth;
+    block_frames[frame_depth++] = {resume, head, step, nullptr};
+    resume = &&pass_done;
 next_pass:
+    if (!loop->loop.another_pass()) {
+        loop_goes_on = -1;
+        goto loop_done;
+    }
+    between_operations();
     {
-        InlineLoop& l = inline_loops[inline_depth - 1];
-        if (!l.loop.another_pass()) {
-            loop_goes_on = -1;
-            goto loop_done;
-        }
-        between_operations();
         // the body is entered as a block again only when its cell has come
         // to hold other code (its type never changes while a program runs)
-        uintptr_t* code = l.loop.body->value.code;
-        if (code != l.body_head || !code) [[unlikely]] {
-            code = entered_block(l.loop.body);  // a body without code still stops
+        uintptr_t* code = loop->loop.body->value.code;
+        if (code != loop->body_head) [[unlikely]] {
+            code = entered_block(loop->loop.body);  // a body without code still stops
             if (!code)
                 goto pass_done;
-            l.body_head = code;
-            l.body_steps = ry_block_plan(code);
+            loop->body_head = code;
+            loop->body_steps = ry_block_plan(code);
         }
         head = code;
-        step = l.body_steps;
-        goto enter;
+        step = loop->body_steps;
+        record = step->record;
+        if (step->kind != RY_STEP_CREATE_NONE)
+            goto *targets[step->kind];
+        goto op_create_none;
     }
 pass_done:
-    loop_goes_on = inline_loops[inline_depth - 1].loop.after_pass();
+    loop_goes_on = loop->loop.after_pass();
     if (loop_goes_on > 0)
         goto next_pass;
 // back in the block holding the loop, after its step (0: the loop failed)
 loop_done:
     {
-        InlineLoop& l = inline_loops[inline_depth - 1];
-        head = l.outer_head;
-        step = l.loop_step;
+        const BlockFrame& f = block_frames[--frame_depth];
+        resume = f.outer_resume;
+        head = f.head;
+        step = f.step;
         record = step->record;
         --inline_depth;
+        loop = inline_depth ? &inline_loops[inline_depth - 1] : nullptr;  // the enclosing loop, if any
     }
     if (loop_goes_on == 0) [[unlikely]]
         operation_failed(record);
@@ -656,20 +715,16 @@ op_call_now:
 op_end:
     if (!block_goes_on(head)) [[unlikely]]
         goto left_block;
-    if (inline_depth > base)
-        goto pass_done;
-    return;
+    goto *resume;
 op_return:
-    if (inline_depth > base) {
+    if (resume == &&pass_done)
         block_goes_on(head);  // a loop body with no operation: a stop still ends its loop
-        goto pass_done;
-    }
-    return;
+    goto *resume;
 // a block left early (after a break or a continue, its finaliser has run):
-// a loop body run in line goes back to its loop
+// the block that entered it goes on
 left_block:
-    if (inline_depth > base)
-        goto pass_done;
+    goto *resume;
+leave:
     return;
 #undef RY_QUICK
 #undef RY_CHECKED_NEXT
@@ -804,7 +859,7 @@ int ry_run(int trace)
     ry_state.handled_error = 0;
     set_stack_guard();
     ry_forget_plans();
-    inline_depth = 0;
+    inline_depth = frame_depth = 0;
     ARRAY& stack = ry_state.value_slots;
     if (!stack.begin)
         return 0;
