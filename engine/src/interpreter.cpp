@@ -414,8 +414,11 @@ void run_plan(uintptr_t* head, const RyStep* step)
         &&op_delete_held, &&op_delete_all, &&op_delete_one,
         &&op_convert, &&op_element, &&op_element_set, &&op_add, &&op_sub, &&op_mul, &&op_rem, &&op_add_to, &&op_sub_from,
         &&op_inc, &&op_dec, &&op_less, &&op_less_equal, &&op_greater, &&op_greater_equal, &&op_equal,
-        &&op_unequal, &&op_not, &&op_assign, &&op_if, &&op_loop, &&op_call_block, &&op_parameter, &&op_declare, &&op_end,
-        &&op_return};
+        &&op_unequal, &&op_not, &&op_assign, &&op_if, &&op_loop, &&op_call_block, &&op_parameter, &&op_declare,
+        &&op_add_word, &&op_sub_word, &&op_mul_word, &&op_rem_int, &&op_rem_uint, &&op_add_to_word,
+        &&op_sub_from_word, &&op_inc_word, &&op_dec_word, &&op_less_int, &&op_less_equal_int, &&op_greater_int,
+        &&op_greater_equal_int, &&op_less_uint, &&op_less_equal_uint, &&op_greater_uint, &&op_greater_equal_uint,
+        &&op_equal_word, &&op_unequal_word, &&op_assign_word, &&op_assign_float, &&op_end, &&op_return};
     static_assert(sizeof(targets) / sizeof(targets[0]) == RY_STEP_RETURN + 1);
     OperationCount counted;
     const void* resume = &&leave;  // where the innermost block goes on when it ends
@@ -459,6 +462,15 @@ void run_plan(uintptr_t* head, const RyStep* step)
     RY_QUIET_STEP(label)                                                                                 \
     if (!(done)) [[unlikely]]                                                                            \
         goto op_call_now;                                                                                \
+    ++counted.n;                                                                                         \
+    RY_NEXT();
+// the same where the plan may find the cells' types later
+#define RY_UNSETTLED(label, done)                                                                        \
+    RY_QUIET_STEP(label)                                                                                 \
+    if (!(done)) [[unlikely]]                                                                            \
+        goto op_call_now;                                                                                \
+    if (step->unsettled) [[unlikely]]                                                                    \
+        ry_settle_step(const_cast<RyStep*>(step));                                                       \
     ++counted.n;                                                                                         \
     RY_NEXT();
 
@@ -540,22 +552,49 @@ op_nothing:  // no operation: nothing to hook
         ++counted.n;
     }
     RY_NEXT();
-    RY_QUICK(op_add, quick::arithmetic<RY_STEP_ADD>(record))
-    RY_QUICK(op_sub, quick::arithmetic<RY_STEP_SUB>(record))
-    RY_QUICK(op_mul, quick::arithmetic<RY_STEP_MUL>(record))
-    RY_QUICK(op_rem, quick::arithmetic<RY_STEP_REM>(record))
-    RY_QUICK(op_add_to, quick::update<RY_STEP_ADD_TO>(record))
-    RY_QUICK(op_sub_from, quick::update<RY_STEP_SUB_FROM>(record))
-    RY_QUICK(op_inc, quick::update<RY_STEP_INC>(record))
-    RY_QUICK(op_dec, quick::update<RY_STEP_DEC>(record))
-    RY_QUICK(op_less, quick::comparison<RY_STEP_LESS>(record))
-    RY_QUICK(op_less_equal, quick::comparison<RY_STEP_LESS_EQUAL>(record))
-    RY_QUICK(op_greater, quick::comparison<RY_STEP_GREATER>(record))
-    RY_QUICK(op_greater_equal, quick::comparison<RY_STEP_GREATER_EQUAL>(record))
-    RY_QUICK(op_equal, quick::comparison<RY_STEP_EQUAL>(record))
-    RY_QUICK(op_unequal, quick::comparison<RY_STEP_UNEQUAL>(record))
+    RY_UNSETTLED(op_add, quick::arithmetic<RY_STEP_ADD>(record))
+    RY_UNSETTLED(op_sub, quick::arithmetic<RY_STEP_SUB>(record))
+    RY_UNSETTLED(op_mul, quick::arithmetic<RY_STEP_MUL>(record))
+    RY_UNSETTLED(op_rem, quick::arithmetic<RY_STEP_REM>(record))
+    RY_UNSETTLED(op_add_to, quick::update<RY_STEP_ADD_TO>(record))
+    RY_UNSETTLED(op_sub_from, quick::update<RY_STEP_SUB_FROM>(record))
+    RY_UNSETTLED(op_inc, quick::update<RY_STEP_INC>(record))
+    RY_UNSETTLED(op_dec, quick::update<RY_STEP_DEC>(record))
+    RY_UNSETTLED(op_less, quick::comparison<RY_STEP_LESS>(record))
+    RY_UNSETTLED(op_less_equal, quick::comparison<RY_STEP_LESS_EQUAL>(record))
+    RY_UNSETTLED(op_greater, quick::comparison<RY_STEP_GREATER>(record))
+    RY_UNSETTLED(op_greater_equal, quick::comparison<RY_STEP_GREATER_EQUAL>(record))
+    RY_UNSETTLED(op_equal, quick::comparison<RY_STEP_EQUAL>(record))
+    RY_UNSETTLED(op_unequal, quick::comparison<RY_STEP_UNEQUAL>(record))
     RY_QUICK(op_not, quick::negation(record))
-    RY_QUICK(op_assign, quick::assignment(record))
+    RY_UNSETTLED(op_assign, quick::assignment(record))
+// an operation whose cells the plan knows, done in place
+#define RY_KNOWN(label, done)                                                                            \
+    RY_QUIET_STEP(label)                                                                                 \
+    done;                                                                                                \
+    ++counted.n;                                                                                         \
+    RY_NEXT();
+    RY_KNOWN(op_add_word, quick::known::arithmetic<RY_STEP_ADD>(record))
+    RY_KNOWN(op_sub_word, quick::known::arithmetic<RY_STEP_SUB>(record))
+    RY_KNOWN(op_mul_word, quick::known::arithmetic<RY_STEP_MUL>(record))
+    RY_QUICK(op_rem_int, quick::known::remainder<true>(record))
+    RY_QUICK(op_rem_uint, quick::known::remainder<false>(record))
+    RY_KNOWN(op_add_to_word, quick::known::update<RY_STEP_ADD_TO>(record))
+    RY_KNOWN(op_sub_from_word, quick::known::update<RY_STEP_SUB_FROM>(record))
+    RY_KNOWN(op_inc_word, quick::known::update<RY_STEP_INC>(record))
+    RY_KNOWN(op_dec_word, quick::known::update<RY_STEP_DEC>(record))
+    RY_KNOWN(op_less_int, (quick::known::comparison<RY_STEP_LESS, int32_t>(record)))
+    RY_KNOWN(op_less_equal_int, (quick::known::comparison<RY_STEP_LESS_EQUAL, int32_t>(record)))
+    RY_KNOWN(op_greater_int, (quick::known::comparison<RY_STEP_GREATER, int32_t>(record)))
+    RY_KNOWN(op_greater_equal_int, (quick::known::comparison<RY_STEP_GREATER_EQUAL, int32_t>(record)))
+    RY_KNOWN(op_less_uint, (quick::known::comparison<RY_STEP_LESS, uint32_t>(record)))
+    RY_KNOWN(op_less_equal_uint, (quick::known::comparison<RY_STEP_LESS_EQUAL, uint32_t>(record)))
+    RY_KNOWN(op_greater_uint, (quick::known::comparison<RY_STEP_GREATER, uint32_t>(record)))
+    RY_KNOWN(op_greater_equal_uint, (quick::known::comparison<RY_STEP_GREATER_EQUAL, uint32_t>(record)))
+    RY_KNOWN(op_equal_word, (quick::known::comparison<RY_STEP_EQUAL, uint32_t>(record)))
+    RY_KNOWN(op_unequal_word, (quick::known::comparison<RY_STEP_UNEQUAL, uint32_t>(record)))
+    RY_KNOWN(op_assign_word, quick::known::assignment<false>(record))
+    RY_KNOWN(op_assign_float, quick::known::assignment<true>(record))
     RY_QUIET_STEP(op_if)
     {
         // the condition and the first block given: the chosen block runs
@@ -727,6 +766,8 @@ left_block:
 leave:
     return;
 #undef RY_QUICK
+#undef RY_KNOWN
+#undef RY_UNSETTLED
 #undef RY_CHECKED_NEXT
 #undef RY_NEXT
 #undef RY_QUIET_STEP
