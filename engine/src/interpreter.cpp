@@ -418,7 +418,7 @@ void run_plan(uintptr_t* head, const RyStep* step)
         &&op_add_word, &&op_sub_word, &&op_mul_word, &&op_rem_int, &&op_rem_uint, &&op_add_to_word,
         &&op_sub_from_word, &&op_inc_word, &&op_dec_word, &&op_less_int, &&op_less_equal_int, &&op_greater_int,
         &&op_greater_equal_int, &&op_less_uint, &&op_less_equal_uint, &&op_greater_uint, &&op_greater_equal_uint,
-        &&op_equal_word, &&op_unequal_word, &&op_assign_word, &&op_assign_float, &&op_end, &&op_return};
+        &&op_equal_word, &&op_unequal_word, &&op_assign_word, &&op_assign_float, &&op_element_set_word, &&op_element_set_float, &&op_end, &&op_return};
     static_assert(sizeof(targets) / sizeof(targets[0]) == RY_STEP_RETURN + 1);
     OperationCount counted;
     const void* resume = &&leave;  // where the innermost block goes on when it ends
@@ -551,6 +551,24 @@ op_nothing:  // no operation: nothing to hook
             goto op_call_now;
         ++counted.n;
     }
+    RY_NEXT();
+    RY_INTERNAL_STEP(op_element_set_word)
+    ++counted.n;
+    if (!quick::array_element(record->reference, ry_record_parameters(record))) [[unlikely]]
+        operation_failed(record);
+    record = (++step)->record;
+    RY_HOOK(hook_known)
+    quick::known::assignment<false>(record);
+    ++counted.n;
+    RY_NEXT();
+    RY_INTERNAL_STEP(op_element_set_float)
+    ++counted.n;
+    if (!quick::array_element(record->reference, ry_record_parameters(record))) [[unlikely]]
+        operation_failed(record);
+    record = (++step)->record;
+    RY_HOOK(hook_known)
+    quick::known::assignment<true>(record);
+    ++counted.n;
     RY_NEXT();
     RY_UNSETTLED(op_add, quick::arithmetic<RY_STEP_ADD>(record))
     RY_UNSETTLED(op_sub, quick::arithmetic<RY_STEP_SUB>(record))
@@ -700,7 +718,7 @@ after_call:
     loop->body_head = NO_BODY;
     ++inline_depth;
     block_frames[frame_depth++] = {resume, head, step, nullptr};
-    resume = &&pass_done;
+    resume = &&pass_clean;
 next_pass:
     if (!loop->loop.another_pass()) {
         loop_goes_on = -1;
@@ -725,6 +743,13 @@ next_pass:
             goto *targets[step->kind];
         goto op_create_none;
     }
+// after a body that ended with no break, continue or stop
+pass_clean:
+    if (loop->loop.advance()) [[likely]]
+        goto next_pass;
+    loop_goes_on = 0;
+    goto loop_done;
+// after any other
 pass_done:
     loop_goes_on = loop->loop.after_pass();
     if (loop_goes_on > 0)
@@ -756,12 +781,16 @@ op_end:
         goto left_block;
     goto *resume;
 op_return:
-    if (resume == &&pass_done)
+    if (resume == &&pass_clean) {
         block_goes_on(head);  // a loop body with no operation: a stop still ends its loop
+        goto pass_done;
+    }
     goto *resume;
 // a block left early (after a break or a continue, its finaliser has run):
 // the block that entered it goes on
 left_block:
+    if (resume == &&pass_clean)
+        goto pass_done;
     goto *resume;
 leave:
     return;

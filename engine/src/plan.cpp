@@ -221,6 +221,21 @@ RyStepKind known_cells(const RyStep& step, const std::vector<const void*>& fille
     }
 }
 
+// An element and the assignment to it whose value is given, not an element
+// itself, and of the array's type.
+RyStepKind known_element_set(OPERHEADER* element, OPERHEADER* assignment, const std::vector<const void*>& filled)
+{
+    void** p = ry_record_parameters(assignment);
+    const auto* array = quick::cell(ry_record_parameters(element)[0]);
+    const auto* x = quick::cell(p[1]);
+    for (const void* slot : filled)
+        if (slot == &p[1] || slot == &ry_record_parameters(element)[0])
+            return RY_STEP_ELEMENT_SET;
+    if (assignment->reference || !array || !x || x->type != array->type || !quick::is_held(x->type))
+        return RY_STEP_ELEMENT_SET;
+    return x->type == quick::float_type() ? RY_STEP_ELEMENT_SET_FLOAT : RY_STEP_ELEMENT_SET_WORD;
+}
+
 // "a[i] = x": the element's address goes into the slot of the assignment's
 // first parameter; the two steps are done as one, which takes the element's
 // type from its array (an element may be far away in memory, its array not).
@@ -260,6 +275,9 @@ std::vector<RyStep> make_plan(uintptr_t* head)
             steps.push_back({next, RY_STEP_END});
             join_element_assignments(steps);
             const std::vector<const void*> filled = filled_slots(steps);
+            for (size_t i = 0; i + 1 < steps.size(); ++i)
+                if (steps[i].kind == RY_STEP_ELEMENT_SET)
+                    steps[i].kind = known_element_set(steps[i].record, steps[i + 1].record, filled);
             for (RyStep& s : steps) {
                 RyStepKind generic = s.kind;
                 s.kind = known_cells(s, filled);

@@ -68,6 +68,8 @@ enum RyStepKind : uint8_t {
     RY_STEP_UNEQUAL_WORD,
     RY_STEP_ASSIGN_WORD,   // bool, int or uint
     RY_STEP_ASSIGN_FLOAT,
+    RY_STEP_ELEMENT_SET_WORD,   // an element and the assignment to it, the value of the array's type
+    RY_STEP_ELEMENT_SET_FLOAT,
     RY_STEP_END,         // after the last record: the block's closing check
     RY_STEP_RETURN,      // leave without a check (an empty block, or one that only creates)
 };
