@@ -338,19 +338,36 @@ bool is_own_executor()
 }
 
 // Loops whose bodies run in line, in the frame of the block holding the
-// loop, innermost last; a run_plan call owns the ones above the depth it
-// started at. A run that ends by an error leaves its entries behind: the
-// next run starts from none.
+// loop, innermost last. A run that ends by an error leaves its entries
+// behind: the next run starts from none.
 struct InlineLoop {
     RyLoop loop;
-    const RyStep* loop_step;  // the loop's own step, in the enclosing block
-    uintptr_t* outer_head;    // the enclosing block
-    uintptr_t* body_head;     // the body's code and plan as last entered
+    uintptr_t* body_head;  // the body's code and plan as last entered
     const RyStep* body_steps;
 };
 constexpr uint32_t INLINE_LOOPS = 64;
 InlineLoop inline_loops[INLINE_LOOPS];
 uint32_t inline_depth = 0;
+// The body code of a loop not yet entered: no block's.
+uintptr_t* const NO_BODY = reinterpret_cast<uintptr_t*>(alignof(uintptr_t) - 1);
+
+// Blocks a step entered in the executor's own loop, without recursing:
+// loop bodies run in line, blocks called and blocks an if chose. Each frame
+// says where the enclosing block goes on when the inner one ends. A
+// run_plan call owns the frames above the depth it started at; the rest of
+// a run that goes deeper nests through native recursion again, under the
+// stack guard; each frame keeps where the enclosing block itself goes on
+// when it ends, so that the innermost one is held in a register. A run that ends by an error leaves its frames behind: the
+// next run starts from none.
+struct BlockFrame {
+    const void* outer_resume;  // where the enclosing block's own end goes on
+    uintptr_t* head;      // the enclosing block
+    const RyStep* step;   // its step that entered the inner block
+    uintptr_t* call_top;  // a call's: the parameter stack's top under its frame
+};
+constexpr uint32_t BLOCK_FRAMES = 1u << 16;
+BlockFrame block_frames[BLOCK_FRAMES];
+uint32_t frame_depth = 0;
 
 template <bool Hooked>
 void run_plan(uintptr_t* head, const RyStep* step);
@@ -401,13 +418,17 @@ void run_plan(uintptr_t* head, const RyStep* step)
         &&op_delete_held, &&op_delete_all, &&op_delete_one,
         &&op_convert, &&op_element, &&op_element_set, &&op_add, &&op_sub, &&op_mul, &&op_rem, &&op_add_to, &&op_sub_from,
         &&op_inc, &&op_dec, &&op_less, &&op_less_equal, &&op_greater, &&op_greater_equal, &&op_equal,
-        &&op_unequal, &&op_not, &&op_assign, &&op_if, &&op_loop, &&op_call_block, &&op_parameter, &&op_declare, &&op_end,
-        &&op_return};
+        &&op_unequal, &&op_not, &&op_assign, &&op_if, &&op_loop, &&op_call_block, &&op_parameter, &&op_declare,
+        &&op_add_word, &&op_sub_word, &&op_mul_word, &&op_rem_int, &&op_rem_uint, &&op_add_to_word,
+        &&op_sub_from_word, &&op_inc_word, &&op_dec_word, &&op_less_int, &&op_less_equal_int, &&op_greater_int,
+        &&op_greater_equal_int, &&op_less_uint, &&op_less_equal_uint, &&op_greater_uint, &&op_greater_equal_uint,
+        &&op_equal_word, &&op_unequal_word, &&op_assign_word, &&op_assign_float, &&op_element_set_word, &&op_element_set_float, &&op_end, &&op_return};
     static_assert(sizeof(targets) / sizeof(targets[0]) == RY_STEP_RETURN + 1);
     OperationCount counted;
-    const uint32_t base = inline_depth;
+    const void* resume = &&leave;  // where the innermost block goes on when it ends
     OPERHEADER* record;
     int loop_goes_on;  // what the innermost loop run in line does after a pass
+    InlineLoop* loop = nullptr;  // the innermost loop run in line
     goto enter;
 
     // before every operation: interrupts, and the debugger's hook
@@ -445,6 +466,15 @@ void run_plan(uintptr_t* head, const RyStep* step)
     RY_QUIET_STEP(label)                                                                                 \
     if (!(done)) [[unlikely]]                                                                            \
         goto op_call_now;                                                                                \
+    ++counted.n;                                                                                         \
+    RY_NEXT();
+// the same where the plan may find the cells' types later
+#define RY_UNSETTLED(label, done)                                                                        \
+    RY_QUIET_STEP(label)                                                                                 \
+    if (!(done)) [[unlikely]]                                                                            \
+        goto op_call_now;                                                                                \
+    if (step->unsettled) [[unlikely]]                                                                    \
+        ry_settle_step(const_cast<RyStep*>(step));                                                       \
     ++counted.n;                                                                                         \
     RY_NEXT();
 
@@ -526,22 +556,67 @@ op_nothing:  // no operation: nothing to hook
         ++counted.n;
     }
     RY_NEXT();
-    RY_QUICK(op_add, quick::arithmetic<RY_STEP_ADD>(record))
-    RY_QUICK(op_sub, quick::arithmetic<RY_STEP_SUB>(record))
-    RY_QUICK(op_mul, quick::arithmetic<RY_STEP_MUL>(record))
-    RY_QUICK(op_rem, quick::arithmetic<RY_STEP_REM>(record))
-    RY_QUICK(op_add_to, quick::update<RY_STEP_ADD_TO>(record))
-    RY_QUICK(op_sub_from, quick::update<RY_STEP_SUB_FROM>(record))
-    RY_QUICK(op_inc, quick::update<RY_STEP_INC>(record))
-    RY_QUICK(op_dec, quick::update<RY_STEP_DEC>(record))
-    RY_QUICK(op_less, quick::comparison<RY_STEP_LESS>(record))
-    RY_QUICK(op_less_equal, quick::comparison<RY_STEP_LESS_EQUAL>(record))
-    RY_QUICK(op_greater, quick::comparison<RY_STEP_GREATER>(record))
-    RY_QUICK(op_greater_equal, quick::comparison<RY_STEP_GREATER_EQUAL>(record))
-    RY_QUICK(op_equal, quick::comparison<RY_STEP_EQUAL>(record))
-    RY_QUICK(op_unequal, quick::comparison<RY_STEP_UNEQUAL>(record))
+    RY_INTERNAL_STEP(op_element_set_word)
+    ++counted.n;
+    if (!quick::array_element(record->reference, ry_record_parameters(record))) [[unlikely]]
+        operation_failed(record);
+    record = (++step)->record;
+    RY_HOOK(hook_known)
+    quick::known::assignment<false>(record);
+    ++counted.n;
+    RY_NEXT();
+    RY_INTERNAL_STEP(op_element_set_float)
+    ++counted.n;
+    if (!quick::array_element(record->reference, ry_record_parameters(record))) [[unlikely]]
+        operation_failed(record);
+    record = (++step)->record;
+    RY_HOOK(hook_known)
+    quick::known::assignment<true>(record);
+    ++counted.n;
+    RY_NEXT();
+    RY_UNSETTLED(op_add, quick::arithmetic<RY_STEP_ADD>(record))
+    RY_UNSETTLED(op_sub, quick::arithmetic<RY_STEP_SUB>(record))
+    RY_UNSETTLED(op_mul, quick::arithmetic<RY_STEP_MUL>(record))
+    RY_UNSETTLED(op_rem, quick::arithmetic<RY_STEP_REM>(record))
+    RY_UNSETTLED(op_add_to, quick::update<RY_STEP_ADD_TO>(record))
+    RY_UNSETTLED(op_sub_from, quick::update<RY_STEP_SUB_FROM>(record))
+    RY_UNSETTLED(op_inc, quick::update<RY_STEP_INC>(record))
+    RY_UNSETTLED(op_dec, quick::update<RY_STEP_DEC>(record))
+    RY_UNSETTLED(op_less, quick::comparison<RY_STEP_LESS>(record))
+    RY_UNSETTLED(op_less_equal, quick::comparison<RY_STEP_LESS_EQUAL>(record))
+    RY_UNSETTLED(op_greater, quick::comparison<RY_STEP_GREATER>(record))
+    RY_UNSETTLED(op_greater_equal, quick::comparison<RY_STEP_GREATER_EQUAL>(record))
+    RY_UNSETTLED(op_equal, quick::comparison<RY_STEP_EQUAL>(record))
+    RY_UNSETTLED(op_unequal, quick::comparison<RY_STEP_UNEQUAL>(record))
     RY_QUICK(op_not, quick::negation(record))
-    RY_QUICK(op_assign, quick::assignment(record))
+    RY_UNSETTLED(op_assign, quick::assignment(record))
+// an operation whose cells the plan knows, done in place
+#define RY_KNOWN(label, done)                                                                            \
+    RY_QUIET_STEP(label)                                                                                 \
+    done;                                                                                                \
+    ++counted.n;                                                                                         \
+    RY_NEXT();
+    RY_KNOWN(op_add_word, quick::known::arithmetic<RY_STEP_ADD>(record))
+    RY_KNOWN(op_sub_word, quick::known::arithmetic<RY_STEP_SUB>(record))
+    RY_KNOWN(op_mul_word, quick::known::arithmetic<RY_STEP_MUL>(record))
+    RY_QUICK(op_rem_int, quick::known::remainder<true>(record))
+    RY_QUICK(op_rem_uint, quick::known::remainder<false>(record))
+    RY_KNOWN(op_add_to_word, quick::known::update<RY_STEP_ADD_TO>(record))
+    RY_KNOWN(op_sub_from_word, quick::known::update<RY_STEP_SUB_FROM>(record))
+    RY_KNOWN(op_inc_word, quick::known::update<RY_STEP_INC>(record))
+    RY_KNOWN(op_dec_word, quick::known::update<RY_STEP_DEC>(record))
+    RY_KNOWN(op_less_int, (quick::known::comparison<RY_STEP_LESS, int32_t>(record)))
+    RY_KNOWN(op_less_equal_int, (quick::known::comparison<RY_STEP_LESS_EQUAL, int32_t>(record)))
+    RY_KNOWN(op_greater_int, (quick::known::comparison<RY_STEP_GREATER, int32_t>(record)))
+    RY_KNOWN(op_greater_equal_int, (quick::known::comparison<RY_STEP_GREATER_EQUAL, int32_t>(record)))
+    RY_KNOWN(op_less_uint, (quick::known::comparison<RY_STEP_LESS, uint32_t>(record)))
+    RY_KNOWN(op_less_equal_uint, (quick::known::comparison<RY_STEP_LESS_EQUAL, uint32_t>(record)))
+    RY_KNOWN(op_greater_uint, (quick::known::comparison<RY_STEP_GREATER, uint32_t>(record)))
+    RY_KNOWN(op_greater_equal_uint, (quick::known::comparison<RY_STEP_GREATER_EQUAL, uint32_t>(record)))
+    RY_KNOWN(op_equal_word, (quick::known::comparison<RY_STEP_EQUAL, uint32_t>(record)))
+    RY_KNOWN(op_unequal_word, (quick::known::comparison<RY_STEP_UNEQUAL, uint32_t>(record)))
+    RY_KNOWN(op_assign_word, quick::known::assignment<false>(record))
+    RY_KNOWN(op_assign_float, quick::known::assignment<true>(record))
     RY_QUIET_STEP(op_if)
     {
         // the condition and the first block given: the chosen block runs
@@ -554,7 +629,25 @@ op_nothing:  // no operation: nothing to hook
             static_cast<VALCELL*>(p[0])->value.u ? p[1] : (record->count & RY_COUNT_MASK) > 2 ? p[2] : nullptr);
         if (!chosen)
             RY_NEXT();  // nothing ran
-        run_block<Hooked>(chosen);  // which looks at interrupts on entering
+        if (frame_depth == BLOCK_FRAMES || !is_own_executor<Hooked>()) [[unlikely]] {
+            run_block<Hooked>(chosen);  // which looks at interrupts on entering
+            RY_CHECKED_NEXT();
+        }
+        uintptr_t* code = entered_block(chosen);
+        if (!code)
+            RY_CHECKED_NEXT();
+        block_frames[frame_depth++] = {resume, head, step, nullptr};
+        resume = &&after_if;
+        head = code;
+        step = ry_block_plan(code);
+        goto enter;
+    }
+after_if:
+    {
+        const BlockFrame& f = block_frames[--frame_depth];
+        resume = f.outer_resume;
+        head = f.head;
+        step = f.step;
     }
     RY_CHECKED_NEXT();
     RY_QUIET_STEP(op_call_block)  // the called block looks at interrupts on entering
@@ -566,8 +659,29 @@ op_nothing:  // no operation: nothing to hook
         RyCallFrame frame;
         if (!frame.push(record->reference, ry_record_parameters(record), uint32_t(record->count))) [[unlikely]]
             operation_failed(record);
-        run_block<Hooked>(block);
-        frame.pop();
+        if (frame_depth == BLOCK_FRAMES || !is_own_executor<Hooked>()) [[unlikely]] {
+            run_block<Hooked>(block);
+            frame.pop();
+            RY_CHECKED_NEXT();
+        }
+        uintptr_t* code = entered_block(block);
+        if (!code) {
+            frame.pop();
+            RY_CHECKED_NEXT();
+        }
+        block_frames[frame_depth++] = {resume, head, step, frame.top};
+        resume = &&after_call;
+        head = code;
+        step = ry_block_plan(code);
+        goto enter;
+    }
+after_call:
+    {
+        const BlockFrame& f = block_frames[--frame_depth];
+        resume = f.outer_resume;
+        head = f.head;
+        step = f.step;
+        RyCallFrame{f.call_top}.pop();
     }
     RY_CHECKED_NEXT();
     RY_QUIET_STEP(op_declare)
@@ -599,52 +713,61 @@ op_nothing:  // no operation: nothing to hook
     }
     RY_NEXT();
     RY_STEP(op_loop)
-    if (inline_depth == INLINE_LOOPS || !is_own_executor<Hooked>()) [[unlikely]]
+    if (inline_depth == INLINE_LOOPS || frame_depth == BLOCK_FRAMES || !is_own_executor<Hooked>()) [[unlikely]]
         goto op_call_now;
     ++counted.n;
-    {
-        InlineLoop& l = inline_loops[inline_depth];
-        if (!l.loop.start(ry_record_parameters(record), uint32_t(record->count))) [[unlikely]]
-            operation_failed(record);
-        l.loop_step = step;
-        l.outer_head = head;
-        l.body_head = nullptr;
-        ++inline_depth;
-    }
+    loop = &inline_loops[inline_depth];
+    if (!loop->loop.start(ry_record_parameters(record), uint32_t(record->count))) [[unlikely]]
+        operation_failed(record);
+    loop->body_head = NO_BODY;
+    ++inline_depth;
+    block_frames[frame_depth++] = {resume, head, step, nullptr};
+    resume = &&pass_clean;
 next_pass:
+    if (!loop->loop.another_pass()) {
+        loop_goes_on = -1;
+        goto loop_done;
+    }
+    between_operations();
     {
-        InlineLoop& l = inline_loops[inline_depth - 1];
-        if (!l.loop.another_pass()) {
-            loop_goes_on = -1;
-            goto loop_done;
-        }
-        between_operations();
         // the body is entered as a block again only when its cell has come
         // to hold other code (its type never changes while a program runs)
-        uintptr_t* code = l.loop.body->value.code;
-        if (code != l.body_head || !code) [[unlikely]] {
-            code = entered_block(l.loop.body);  // a body without code still stops
+        uintptr_t* code = loop->loop.body->value.code;
+        if (code != loop->body_head) [[unlikely]] {
+            code = entered_block(loop->loop.body);  // a body without code still stops
             if (!code)
                 goto pass_done;
-            l.body_head = code;
-            l.body_steps = ry_block_plan(code);
+            loop->body_head = code;
+            loop->body_steps = ry_block_plan(code);
         }
         head = code;
-        step = l.body_steps;
-        goto enter;
+        step = loop->body_steps;
+        record = step->record;
+        if (step->kind != RY_STEP_CREATE_NONE)
+            goto *targets[step->kind];
+        goto op_create_none;
     }
+// after a body that ended with no break, continue or stop
+pass_clean:
+    if (loop->loop.advance()) [[likely]]
+        goto next_pass;
+    loop_goes_on = 0;
+    goto loop_done;
+// after any other
 pass_done:
-    loop_goes_on = inline_loops[inline_depth - 1].loop.after_pass();
+    loop_goes_on = loop->loop.after_pass();
     if (loop_goes_on > 0)
         goto next_pass;
 // back in the block holding the loop, after its step (0: the loop failed)
 loop_done:
     {
-        InlineLoop& l = inline_loops[inline_depth - 1];
-        head = l.outer_head;
-        step = l.loop_step;
+        const BlockFrame& f = block_frames[--frame_depth];
+        resume = f.outer_resume;
+        head = f.head;
+        step = f.step;
         record = step->record;
         --inline_depth;
+        loop = inline_depth ? &inline_loops[inline_depth - 1] : nullptr;  // the enclosing loop, if any
     }
     if (loop_goes_on == 0) [[unlikely]]
         operation_failed(record);
@@ -660,22 +783,24 @@ op_call_now:
 op_end:
     if (!block_goes_on(head)) [[unlikely]]
         goto left_block;
-    if (inline_depth > base)
-        goto pass_done;
-    return;
+    goto *resume;
 op_return:
-    if (inline_depth > base) {
+    if (resume == &&pass_clean) {
         block_goes_on(head);  // a loop body with no operation: a stop still ends its loop
         goto pass_done;
     }
-    return;
+    goto *resume;
 // a block left early (after a break or a continue, its finaliser has run):
-// a loop body run in line goes back to its loop
+// the block that entered it goes on
 left_block:
-    if (inline_depth > base)
+    if (resume == &&pass_clean)
         goto pass_done;
+    goto *resume;
+leave:
     return;
 #undef RY_QUICK
+#undef RY_KNOWN
+#undef RY_UNSETTLED
 #undef RY_CHECKED_NEXT
 #undef RY_NEXT
 #undef RY_QUIET_STEP
@@ -810,7 +935,7 @@ int ry_run(int trace)
     ry_state.handled_error = 0;
     set_stack_guard();
     ry_forget_plans();
-    inline_depth = 0;
+    inline_depth = frame_depth = 0;
     ARRAY& stack = ry_state.value_slots;
     if (!stack.begin)
         return 0;

@@ -142,6 +142,100 @@ RyStepKind deleting(const OPERHEADER* record)
     return temporaries(record) == 1 && !(record->count & RY_COUNT_MASK) ? RY_STEP_DELETE_ONE : RY_STEP_DELETE_HELD;
 }
 
+// The slots array element records fill in while the block runs (a
+// parameter of the record using the element): what such a slot holds when
+// the plan is made says nothing of what it will hold.
+std::vector<const void*> filled_slots(const std::vector<RyStep>& steps)
+{
+    std::vector<const void*> slots;
+    for (const RyStep& s : steps)
+        if (s.record->function == ry_array_element)
+            slots.push_back(s.record->reference);
+    return slots;
+}
+
+bool reads_filled_slot(OPERHEADER* record, const std::vector<const void*>& filled)
+{
+    void** p = ry_record_parameters(record);
+    for (const void* slot : filled)
+        if (slot == &record->reference || (slot >= p && slot < p + (record->count & RY_COUNT_MASK)))
+            return true;
+    return false;
+}
+
+// The step of an operation done in place whose cells are all given and of
+// the types it works on, which they stay while the program runs; any other
+// step as it is. The conditions are those the in-place step tests each time.
+static_assert(RY_STEP_MUL_WORD - RY_STEP_ADD_WORD == RY_STEP_MUL - RY_STEP_ADD &&
+              RY_STEP_DEC_WORD - RY_STEP_ADD_TO_WORD == RY_STEP_DEC - RY_STEP_ADD_TO &&
+              RY_STEP_GREATER_EQUAL_INT - RY_STEP_LESS_INT == RY_STEP_GREATER_EQUAL - RY_STEP_LESS &&
+              RY_STEP_GREATER_EQUAL_UINT - RY_STEP_LESS_UINT == RY_STEP_GREATER_EQUAL - RY_STEP_LESS);
+RyStepKind known_cells(const RyStep& step, const std::vector<const void*>& filled)
+{
+    using quick::cell;
+    OPERHEADER* record = step.record;
+    if (step.kind < RY_STEP_ADD || step.kind > RY_STEP_ASSIGN || reads_filled_slot(record, filled))
+        return step.kind;
+    void** p = ry_record_parameters(record);
+    uint32_t n = uint32_t(record->count) & RY_COUNT_MASK;
+    VALCELL* x = cell(p[0]);
+    VALCELL* y = n > 1 ? cell(p[1]) : nullptr;
+    VALCELL* r = cell(record->reference);
+    switch (step.kind) {
+    case RY_STEP_ADD:
+    case RY_STEP_SUB:
+    case RY_STEP_MUL:
+    case RY_STEP_REM:
+        if (!x || !y || !r || !quick::is_integer(x->type) || r->type != x->type)
+            return step.kind;
+        if (step.kind == RY_STEP_REM)
+            return x->type == quick::int_type() ? RY_STEP_REM_INT : RY_STEP_REM_UINT;
+        return RyStepKind(RY_STEP_ADD_WORD + (step.kind - RY_STEP_ADD));
+    case RY_STEP_ADD_TO:
+    case RY_STEP_SUB_FROM:
+    case RY_STEP_INC:
+    case RY_STEP_DEC:
+        if (r || !x || !quick::is_integer(x->type) || (n > 1 && !y))
+            return step.kind;
+        return RyStepKind(RY_STEP_ADD_TO_WORD + (step.kind - RY_STEP_ADD_TO));
+    case RY_STEP_LESS:
+    case RY_STEP_LESS_EQUAL:
+    case RY_STEP_GREATER:
+    case RY_STEP_GREATER_EQUAL:
+    case RY_STEP_EQUAL:
+    case RY_STEP_UNEQUAL:
+        if (!x || !y || !r || x->type != y->type || !quick::is_integer(x->type))
+            return step.kind;
+        if (step.kind == RY_STEP_EQUAL)
+            return RY_STEP_EQUAL_WORD;
+        if (step.kind == RY_STEP_UNEQUAL)
+            return RY_STEP_UNEQUAL_WORD;
+        return RyStepKind((x->type == quick::int_type() ? RY_STEP_LESS_INT : RY_STEP_LESS_UINT) +
+                          (step.kind - RY_STEP_LESS));
+    case RY_STEP_ASSIGN:
+        if (r || !x || !y || x->type != y->type || !quick::is_held(x->type))
+            return step.kind;
+        return x->type == quick::float_type() ? RY_STEP_ASSIGN_FLOAT : RY_STEP_ASSIGN_WORD;
+    default:
+        return step.kind;
+    }
+}
+
+// An element and the assignment to it whose value is given, not an element
+// itself, and of the array's type.
+RyStepKind known_element_set(OPERHEADER* element, OPERHEADER* assignment, const std::vector<const void*>& filled)
+{
+    void** p = ry_record_parameters(assignment);
+    const auto* array = quick::cell(ry_record_parameters(element)[0]);
+    const auto* x = quick::cell(p[1]);
+    for (const void* slot : filled)
+        if (slot == &p[1] || slot == &ry_record_parameters(element)[0])
+            return RY_STEP_ELEMENT_SET;
+    if (assignment->reference || !array || !x || x->type != array->type || !quick::is_held(x->type))
+        return RY_STEP_ELEMENT_SET;
+    return x->type == quick::float_type() ? RY_STEP_ELEMENT_SET_FLOAT : RY_STEP_ELEMENT_SET_WORD;
+}
+
 // "a[i] = x": the element's address goes into the slot of the assignment's
 // first parameter; the two steps are done as one, which takes the element's
 // type from its array (an element may be far away in memory, its array not).
@@ -180,6 +274,16 @@ std::vector<RyStep> make_plan(uintptr_t* head)
         if (ry_is_end_record(next)) {
             steps.push_back({next, RY_STEP_END});
             join_element_assignments(steps);
+            const std::vector<const void*> filled = filled_slots(steps);
+            for (size_t i = 0; i + 1 < steps.size(); ++i)
+                if (steps[i].kind == RY_STEP_ELEMENT_SET)
+                    steps[i].kind = known_element_set(steps[i].record, steps[i + 1].record, filled);
+            for (RyStep& s : steps) {
+                RyStepKind generic = s.kind;
+                s.kind = known_cells(s, filled);
+                s.unsettled = s.kind == generic && generic >= RY_STEP_ADD && generic <= RY_STEP_ASSIGN &&
+                              generic != RY_STEP_NOT && !reads_filled_slot(s.record, filled);
+            }
             return steps;
         }
         record = next;
@@ -201,6 +305,12 @@ const RyStep* ry_make_block_plan(uintptr_t* head, RyPlanSlot& slot)
     slot.head = head;
     slot.steps = found->second.data();
     return slot.steps;
+}
+
+void ry_settle_step(RyStep* step)
+{
+    step->kind = known_cells(*step, {});
+    step->unsettled = false;
 }
 
 void ry_forget_plans()

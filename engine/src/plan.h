@@ -44,6 +44,32 @@ enum RyStepKind : uint8_t {
     RY_STEP_CALL_BLOCK,  // call {..} arguments
     RY_STEP_PARAMETER,   // par# i
     RY_STEP_DECLARE,     // bool, int, uint or float variables declared
+    // the same operations where the plan found every cell given and of the
+    // types the operation works on (a cell's type never changes while a
+    // program runs): int or uint as a word, or the type named
+    RY_STEP_ADD_WORD,
+    RY_STEP_SUB_WORD,
+    RY_STEP_MUL_WORD,
+    RY_STEP_REM_INT,
+    RY_STEP_REM_UINT,
+    RY_STEP_ADD_TO_WORD,
+    RY_STEP_SUB_FROM_WORD,
+    RY_STEP_INC_WORD,
+    RY_STEP_DEC_WORD,
+    RY_STEP_LESS_INT,
+    RY_STEP_LESS_EQUAL_INT,
+    RY_STEP_GREATER_INT,
+    RY_STEP_GREATER_EQUAL_INT,
+    RY_STEP_LESS_UINT,
+    RY_STEP_LESS_EQUAL_UINT,
+    RY_STEP_GREATER_UINT,
+    RY_STEP_GREATER_EQUAL_UINT,
+    RY_STEP_EQUAL_WORD,
+    RY_STEP_UNEQUAL_WORD,
+    RY_STEP_ASSIGN_WORD,   // bool, int or uint
+    RY_STEP_ASSIGN_FLOAT,
+    RY_STEP_ELEMENT_SET_WORD,   // an element and the assignment to it, the value of the array's type
+    RY_STEP_ELEMENT_SET_FLOAT,
     RY_STEP_END,         // after the last record: the block's closing check
     RY_STEP_RETURN,      // leave without a check (an empty block, or one that only creates)
 };
@@ -70,6 +96,10 @@ struct RyStep {
     RyStepKind kind;
     uint8_t type = 0;  // a declaration's type (RyBuiltinType)
     RyDeclarationShape shape = RY_DECLARE_ANY;
+    // an operation done in place whose cells were not all of known types
+    // when the plan was made (a variable not declared yet): looked at again
+    // once the step has been done in place
+    bool unsettled = false;
 };
 
 // Recently entered blocks by head word, direct-mapped: a block entered again
@@ -94,6 +124,10 @@ inline const RyStep* ry_block_plan(uintptr_t* head)
         return slot.steps;
     return ry_make_block_plan(head, slot);
 }
+
+// An unsettled step just done in place: its cells have their types now, and
+// it takes the step for them.
+void ry_settle_step(RyStep* step);
 
 // Drops every plan: called when a run starts and when code is compiled or
 // loaded, since a new program may reuse the addresses of the old one.

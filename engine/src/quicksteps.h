@@ -4,6 +4,8 @@
 // executor then calls the operation, which does the rest (and the errors).
 #pragma once
 
+#include <type_traits>
+
 #include "../ops/intmath.h"
 #include "ry/callframe.h"
 #include "ry/engine.h"
@@ -195,6 +197,83 @@ inline bool element_assignment(OPERHEADER* record, const TYPDESC* type)
         v->value.u = x->value.u;
     return true;
 }
+
+// The steps whose cells the plan found given and of the operation's types:
+// only what may change while a program runs, a value, is looked at.
+namespace known {
+
+inline VALCELL* operand(OPERHEADER* record, int i)
+{
+    return cell(ry_record_parameters(record)[i]);
+}
+
+inline VALCELL* result(OPERHEADER* record)
+{
+    return cell(record->reference);
+}
+
+// x + y, x - y, x * y of int or uint.
+template <RyStepKind Kind>
+inline void arithmetic(OPERHEADER* record)
+{
+    uint32_t a = operand(record, 0)->value.u, b = operand(record, 1)->value.u;
+    if constexpr (Kind == RY_STEP_ADD)
+        result(record)->value.u = a + b;
+    else if constexpr (Kind == RY_STEP_SUB)
+        result(record)->value.u = a - b;
+    else
+        result(record)->value.u = a * b;
+}
+
+// x % y of int or uint: false for a divisor of 0, which the operation reports.
+template <bool Signed>
+inline bool remainder(OPERHEADER* record)
+{
+    uint32_t a = operand(record, 0)->value.u, b = operand(record, 1)->value.u;
+    if (b == 0)
+        return false;
+    result(record)->value.u = Signed ? int_rem(a, b) : a % b;
+    return true;
+}
+
+// v += x, v -= x, v ++, v -- of int or uint, no result asked for.
+template <RyStepKind Kind>
+inline void update(OPERHEADER* record)
+{
+    VALCELL* v = operand(record, 0);
+    if constexpr (Kind == RY_STEP_INC)
+        v->value.u += 1;
+    else if constexpr (Kind == RY_STEP_DEC)
+        v->value.u -= 1;
+    else if constexpr (Kind == RY_STEP_ADD_TO)
+        v->value.u += operand(record, 1)->value.u;
+    else
+        v->value.u -= operand(record, 1)->value.u;
+}
+
+// A comparison of two int (T int32_t) or two uint, into its result.
+template <RyStepKind Kind, typename T>
+inline void comparison(OPERHEADER* record)
+{
+    T a, b;
+    if constexpr (std::is_signed_v<T>)
+        a = operand(record, 0)->value.i, b = operand(record, 1)->value.i;
+    else
+        a = operand(record, 0)->value.u, b = operand(record, 1)->value.u;
+    result(record)->value.u = holds<Kind>(a, b);
+}
+
+// v = x of one held type, no result asked for.
+template <bool Float>
+inline void assignment(OPERHEADER* record)
+{
+    if constexpr (Float)
+        operand(record, 0)->value.f = operand(record, 1)->value.f;
+    else
+        operand(record, 0)->value.u = operand(record, 1)->value.u;
+}
+
+} // namespace known
 
 // The address of an element into the reference slot; 0 with the error code
 // set when the array is not created or the index is past its end.

@@ -95,9 +95,8 @@ struct RyLoop {
         return true;
     }
 
-    // After a pass: 1 when the loop goes on, -1 when it ends, 0 on an error
-    // (its code set).
-    [[gnu::always_inline]] int after_pass()
+    // The counter moved after a pass: 0 on an error (its code set).
+    [[gnu::always_inline]] int advance()
     {
         // a step of the counter's own type without copying the counter
         // cell: a wide read of the 4 bytes just written stalls on every pass
@@ -112,6 +111,15 @@ struct RyLoop {
             if (!ry_add_step(counter, &increment))
                 return 0;
         }
+        return 1;
+    }
+
+    // After a pass: 1 when the loop goes on, -1 when it ends, 0 on an error
+    // (its code set).
+    [[gnu::always_inline]] int after_pass()
+    {
+        if (!advance())
+            return 0;
         return ry_loop_ends() ? -1 : 1;
     }
 };
