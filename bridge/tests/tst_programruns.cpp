@@ -86,13 +86,14 @@ void TstProgramRuns::holdAndRunAgainAndAgain()
 }
 
 // A looping program asks the instrument panel to end the program; the shutdown
-// stops it, and its stop handler writes its line every time.
+// stops it, and its stop handler writes its line every time, also after the
+// further stops of the shutdown have come while it runs.
 void TstProgramRuns::everyShutdownRunsTheStopHandler()
 {
     TempAppDir app;
     installEngines(app, {"ry_controlinterface.so"}, {"rycontrolinterface.so", "panelboard.so"});
     writeFile(app.filePath(QStringLiteral("Ry-интерфейс.0.ry")),
-              "uint out0 0;\nuint yes 1;\nonstop { fileputs \"onstop.txt\" \"onstop\"; };\n"
+              "uint out0 0;\nuint yes 1;\nonstop { delay 100; fileputs \"onstop.txt\" \"onstop\"; };\n"
               "loop { send out0 yes; delay 1; };\n");
     installAutoRunScheme(app, "ends",
                          scheme(block("rycontrolinterface", 100,
