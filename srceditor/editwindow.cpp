@@ -51,6 +51,9 @@ EditWindow::EditWindow(TextEdit *pluginObject, QWidget *parent)
     connect(searchDialog->searchNext, &QPushButton::clicked, this, &EditWindow::searchRequested);
     connect(searchDialog->replaceIt, &QPushButton::clicked, this, &EditWindow::replaceRequested);
     connect(searchDialog->replaceAll, &QPushButton::clicked, this, &EditWindow::replaceAllRequested);
+    compileRetry.setSingleShot(true);
+    compileRetry.setInterval(20);
+    connect(&compileRetry, &QTimer::timeout, this, &EditWindow::sendQueuedCompile);
     dirChanged(QString());
 }
 
@@ -343,7 +346,30 @@ void EditWindow::on_compileProgramButton_clicked()
     if (inProject)
         saveOtherProjectTabs();
     saveCurrentProgram();
-    emit tryToCompile(inProject ? ui->currProjBox->title() + QStringLiteral(".ryp") : name + QStringLiteral(".ry"));
+    requestCompile(inProject ? ui->currProjBox->title() + QStringLiteral(".ryp") : name + QStringLiteral(".ry"));
+}
+
+// The engine reports a compile's outcome before its thread ends and refuses a
+// request until then; the refusal of the editor's own request arrives while
+// the request is being sent.
+void EditWindow::requestCompile(const QString &file)
+{
+    queuedCompile.clear();
+    ownCompileRefused = false;
+    sendingOwnCompile = true;
+    emit tryToCompile(file);
+    sendingOwnCompile = false;
+    if (ownCompileRefused) {
+        queuedCompile = file;
+        compileRetry.start();
+    }
+}
+
+void EditWindow::sendQueuedCompile()
+{
+    const QString file = queuedCompile; // the request clears the queue
+    if (!file.isEmpty())
+        requestCompile(file);
 }
 
 void EditWindow::on_settingsButton_clicked()

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QMutex>
 #include <QStringList>
+#include <QTimer>
 #include <QWaitCondition>
 
 #include "plugincontract.h"
@@ -161,7 +162,15 @@ private:
     // A project builds from at most 31 programs; a full one says so.
     bool projectHasRoom();
     void createSharedHelpers(RySourceCode *code);
+    // Asks for the compile of file; while the engine is still finishing the
+    // last one, the request is sent again once it is free.
+    void requestCompile(const QString &file);
+    void sendQueuedCompile();
 
     bool tablesAnswered = false;
     bool toolTipAnswered = false;
+    bool sendingOwnCompile = false;
+    bool ownCompileRefused = false;
+    QString queuedCompile;
+    QTimer compileRetry;
 };

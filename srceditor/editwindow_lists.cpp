@@ -417,7 +417,7 @@ void EditWindow::on_editAllPrjButton_clicked()
 void EditWindow::on_debugProjButton_clicked()
 {
     saveEntireProject();
-    emit tryToCompile(ui->currProjBox->title() + QStringLiteral(".ryp"));
+    requestCompile(ui->currProjBox->title() + QStringLiteral(".ryp"));
 }
 
 void EditWindow::saveEntireProject()

@@ -60,6 +60,10 @@ void EditWindow::parseMessage(QString text)
         emit compilerErrorFound(false);
         return;
     case CompileMessage::Busy:
+        if (sendingOwnCompile) {
+            ownCompileRefused = true; // sent again once the engine is free
+            return;
+        }
         appendConsoleLine(text + QLatin1Char('\n'));
         emit compilerErrorFound(true);
         return;

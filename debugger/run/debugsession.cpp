@@ -52,7 +52,7 @@ DebugSession::~DebugSession()
     // The thread may be blocked in a call to this object: keep stopping and
     // resuming it, and deliver those calls, until it has ended.
     while (debugThread->isRunning()) {
-        ry_state.stop_flag.store(1);
+        ry_state.stop_flag.store(RY_STOP_NOW);
         debugThread->resume();
         QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
         debugThread->wait(QDeadlineTimer(10));
@@ -165,8 +165,9 @@ void DebugSession::slStop()
     if (!running)
         return;
     traceTimer.stop();
-    ry_state.stop_flag.store(1);
+    // The debugger's Stop also ends a stop handler that is being stepped through.
     emit stopPressed();
+    ry_state.stop_flag.store(RY_STOP_NOW);
     emit debugRun(false);
     resumeExecution(false);
 }
@@ -207,7 +208,10 @@ void DebugSession::compileAndRun()
     try {
         if (tree->compile()) {
             emit busy(QString(), 0);
+            // From here the debug thread alone writes the engine's error code
+            // until it reports its end (slDebugFinished).
             startThread();
+            return;
         }
     } catch (const RyError& e) {
         ry_state.error_code = e.code;

@@ -240,6 +240,26 @@ private slots:
         QCOMPARE(output, QString());
     }
 
+    // A run that fails at once is reported once, and the free busy report
+    // comes only with its end: while it runs, its thread alone writes the
+    // engine's error code.
+    void runFailingAtOnceIsReportedOnce()
+    {
+        load("failing.ry");
+        QSignalSpy busy(session.get(), &DebugSession::busy);
+        for (int start = 0; start < 500; ++start) {
+            busy.clear();
+            errors = 0;
+            session->slStartDebug();
+            QVERIFY(finished());
+            QList<int> states;
+            for (const QList<QVariant>& report : std::as_const(busy))
+                states << report.at(1).toInt();
+            QCOMPARE(states, QList<int>({2, 0, 5, 0}));
+            QCOMPARE(errors, 1);
+        }
+    }
+
     // A program with unbound parameters does not start.
     void unboundParametersRefuseTheRun()
     {

@@ -16,6 +16,8 @@
 #include <QTextBlock>
 #include <QToolTip>
 
+#include <functional>
+
 #include "connectionregistry.h"
 #include "coresettingsdir.h"
 #include "mainwindow.h"
@@ -40,6 +42,17 @@ bool reportsReachTheHost(MainWindow *host, SEGINTERFACES *editor)
     return hostRow >= 0 && editorRow >= 0 && host->connectionRegistry()->isConnectedAt(editor, editorRow, core, hostRow);
 }
 
+// Calls `then` with each outcome report the editor gives, as it gives it.
+class ReportTap : public QObject {
+    Q_OBJECT
+
+public:
+    std::function<void(bool)> then;
+
+public slots:
+    void report(bool failed) { then(failed); }
+};
+
 } // namespace
 
 class TstSrcEditorProgram : public QObject {
@@ -53,6 +66,7 @@ private slots:
     void compileErrorIsMarkedThenFixed();
     void compileErrorMarksTheTokenItIsAbout_data();
     void compileErrorMarksTheTokenItIsAbout();
+    void compileClickedWhileTheEngineFinishes();
     void blockRequestOpensItsProgram();
     void hostSaveAndEngineHelpReachTheEditor();
 
@@ -268,6 +282,36 @@ void TstSrcEditorProgram::compileErrorMarksTheTokenItIsAbout()
     QCOMPARE(marks.first().cursor.selectedText(), marked);
     QCOMPARE(marks.first().cursor.block().blockNumber(), block);
     QCOMPARE(code->textCursor().position(), marks.first().cursor.selectionStart());
+}
+
+// A compile clicked while the engine is still finishing the last one (it has
+// reported the outcome, its thread has not ended) is sent once the engine is
+// free, not refused.
+void TstSrcEditorProgram::compileClickedWhileTheEngineFinishes()
+{
+    write("twice.ry", "int x;\nputs x;");
+    QVERIFY(openProgram("twice"));
+    editor->findChild<QPlainTextEdit *>("consoleEdit")->clear();
+    QSignalSpy reports(editor, SIGNAL(compilerErrorFound(bool)));
+    bool engineBusyThen = false;
+    ReportTap tap;
+    tap.then = [&](bool) {
+        if (reports.size() != 1)
+            return;
+        QMetaObject::invokeMethod(engine->object, "isCompilerBusy", Qt::DirectConnection,
+                                  Q_RETURN_ARG(bool, engineBusyThen));
+        clickCompile();
+    };
+    connect(editor, SIGNAL(compilerErrorFound(bool)), &tap, SLOT(report(bool)));
+    clickCompile();
+    QTRY_VERIFY_WITH_TIMEOUT(reports.size() >= 2, 10000);
+    waitForIdleEngine();
+    QVERIFY(engineBusyThen);
+    QCOMPARE(reports.size(), 2);
+    QVERIFY(!reports[0].at(0).toBool() && !reports[1].at(0).toBool());
+    const QString console = editor->findChild<QPlainTextEdit *>("consoleEdit")->toPlainText();
+    QVERIFY2(!console.contains("Компилятор уже занят"), qPrintable(console));
+    QCOMPARE(console.count("Ошибки не обнаружены"), 2);
 }
 
 // The block's request reaches the editor on the row joined by its key.
