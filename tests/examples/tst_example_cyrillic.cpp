@@ -24,7 +24,8 @@ const QStringList program = {
     QStringLiteral("int принято 0;"),
     QStringLiteral("int шаг;"),
     QStringLiteral("uint вход 0;"),
-    QStringLiteral("block показ { outwin приветствие; puts приветствие; miniconsoleAddText 0 приветствие; };"),
+    QStringLiteral("block показ { outwin приветствие \"Сё\"; puts \"Её\"; puts приветствие; "
+                   "miniconsoleAddText 0 приветствие; };"),
     QStringLiteral("oninput вход { getinput ответ; send \"Эхо\" ответ; принято = 1; };"),
     QStringLiteral("call показ;"),
     QStringLiteral("send \"Петля\" приветствие;"),
@@ -100,7 +101,9 @@ private slots:
         // Run on the scheme: outwin's and puts' texts, then the greeting sent
         // on "Петля", received on "Вход" and sent back on "Эхо" to the console.
         app.command("click|schemeRunHold");
-        const QString expected = greeting + greeting + " \n" + greeting;
+        // "Сё" and "Её" in windows-1251 are also valid UTF-8: nothing may guess.
+        const QString printed = greeting + "Сё" + "Её \n" + greeting + " \n";
+        const QString expected = printed + greeting;
         QTRY_VERIFY2_WITH_TIMEOUT(app.report("systemconsole").contains(expected),
                                   qPrintable(app.report("systemconsole") + " / " + app.messages()), 30000);
         QTRY_COMPARE_WITH_TIMEOUT(app.widget(QStringLiteral("Мини-консоль.0")).trimmed(), greeting, 10000);
@@ -114,7 +117,7 @@ private slots:
         app.command("trigger|action_start_debug");
         QTRY_VERIFY2_WITH_TIMEOUT(app.debugEnded(), qPrintable(app.report("debugger") + " / " + app.messages()),
                                   30000);
-        QVERIFY2(app.report("systemconsole").mid(logged).contains(greeting + greeting + " \n"),
+        QVERIFY2(app.report("systemconsole").mid(logged).contains(printed),
                  qPrintable(app.report("systemconsole")));
         QVERIFY2(app.messageBoxes().isEmpty(), qPrintable(app.messageBoxes().join('\n')));
     }
