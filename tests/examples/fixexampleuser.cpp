@@ -7,6 +7,8 @@
 //
 // Commands, fields separated by '|':
 //   set|<widget>|<property>|<value>    sets a widget's property (a number when it reads as one)
+//   paste|<editor>|<text>              replaces a text editor's text as a user pasting over it
+//                                      does ("⏎" stands for a line break)
 //   choose|<list>|<index>              chooses an item of a list as from its popup
 //   click|<widget>                     clicks a button
 //   trigger|<action>                   triggers a window's action (by its object name)
@@ -187,6 +189,16 @@ private:
             bool number = false;
             const int n = c.value(3).toInt(&number);
             w->setProperty(c.value(2).toUtf8(), number ? QVariant(n) : QVariant(c.value(3)));
+            return true;
+        }
+        if (what == QLatin1String("paste")) {
+            auto *editor = qobject_cast<QPlainTextEdit *>(widgetNamed(c.value(1)));
+            if (!editor || !editor->isVisible())
+                return false;
+            QString text = c.value(2);
+            text.replace(QChar(0x23CE), QLatin1Char('\n'));
+            editor->selectAll();
+            editor->insertPlainText(text);
             return true;
         }
         if (what == QLatin1String("choose")) {

@@ -187,18 +187,19 @@ private slots:
     {
         QTest::addColumn<QByteArray>("national");
         QTest::addColumn<QByteArray>("program");
-        QTest::newRow("UTF-8") << QByteArray("UTF-8") << QByteArray("windows-1251");
-        QTest::newRow("KOI8-R") << QByteArray("KOI8-R") << QByteArray("KOI8-R");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("UTF-8") << QByteArray("UTF-8") << QByteArray("windows-1251") << QStringLiteral("Её ё № «»");
+        QTest::newRow("KOI8-R") << QByteArray("KOI8-R") << QByteArray("KOI8-R") << QStringLiteral("Её ё Привет");
     }
     void textsCrossWithTheBlocksCodec()
     {
         QFETCH(QByteArray, national);
         QFETCH(QByteArray, program);
+        QFETCH(QString, text);
         auto *block = qobject_cast<PluginInterface *>(blocks[0]);
         QVERIFY(block);
         block->codecName = national;
         const auto restore = qScopeGuard([block] { block->codecName.clear(); });
-        const QString text = QStringLiteral("Её ё № «»");
         programs[0].run({{QTextCodec::codecForName(program)->fromUnicode(text), 0, true}});
         QTRY_VERIFY(boxWithText(text));
         boxWithText(text)->button(QMessageBox::Ok)->click();

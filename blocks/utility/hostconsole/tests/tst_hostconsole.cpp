@@ -166,6 +166,8 @@ private slots:
         QTest::addColumn<QString>("text");
         const QString cyrillic = QString::fromUtf8("Её Сё ё № «» Привет");
         QTest::newRow("UTF-8") << QByteArray("UTF-8") << cyrillic;
+        QTest::newRow("UTF-8, \"Её\"") << QByteArray("UTF-8") << QString::fromUtf8("Её");
+        QTest::newRow("UTF-8, \"Сё\"") << QByteArray("UTF-8") << QString::fromUtf8("Сё");
         QTest::newRow("none") << QByteArray() << cyrillic;
         QTest::newRow("windows-1251") << QByteArray("windows-1251") << cyrillic;
         QTest::newRow("KOI8-R") << QByteArray("KOI8-R") << QString::fromUtf8("Её Сё ё Привет");
