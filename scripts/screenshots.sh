@@ -66,7 +66,12 @@ pause|10
 grab|$shots/debugger.png|QEL_Window
 EOF
 
-(cd "$app" && exec env -u VOREL11CORESETTINGSPATH QT_QPA_PLATFORM=offscreen VOREL15_HEADLESS_MESSAGES=1 \
+# A desktop-sized screen: windows are kept whole on the screen they open on.
+cat > "$app/screen.json" << EOF
+{ "screens": [ { "name": "desk", "x": 0, "y": 0, "width": 1600, "height": 1000, "logicalDpiX": 96, "logicalDpiY": 96 } ] }
+EOF
+(cd "$app" && exec env -u VOREL11CORESETTINGSPATH QT_QPA_PLATFORM="offscreen:configfile=$app/screen.json" \
+  VOREL15_HEADLESS_MESSAGES=1 \
   ./VOREL15 > "$app/log.txt" 2>&1) &
 pid=$!
 for _ in $(seq 300); do

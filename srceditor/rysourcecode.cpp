@@ -266,6 +266,10 @@ void RySourceCode::markError(int line, int column, unsigned int code)
     start.setPosition(word.selectionStart());
     setTextCursor(start);
     setFocus(Qt::OtherFocusReason);
+    // The window is shown after the mark is set, and only then are the text's
+    // lines laid out at their height in the real view: the mark is brought into
+    // view again once that is done.
+    QTimer::singleShot(0, this, &RySourceCode::ensureCursorVisible);
 }
 
 // "Operation name expected" and "Needed name of operation to call" are found

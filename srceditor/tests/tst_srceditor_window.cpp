@@ -624,6 +624,19 @@ void TstSrcEditorWindow::lastLineScrollsWholeIntoView()
         end.movePosition(QTextCursor::End);
         QVERIFY(code->viewport()->rect().contains(code->cursorRect(end)));
     }
+
+    // A compile error marked on the last line of a program just opened in the
+    // hidden window, which the mark then shows.
+    f.window->hide();
+    f.writeFile("q.ry", program);
+    f.window->openProgramTab("q");
+    RySourceCode *opened = f.code("q");
+    opened->markError(81, 5, 16);
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window));
+    QApplication::processEvents();
+    QCOMPARE(opened->extraSelections().first().cursor.selectedText(), QString("last"));
+    QVERIFY(opened->viewport()->rect().contains(opened->cursorRect()));
 }
 
 QTEST_MAIN(TstSrcEditorWindow)
