@@ -290,6 +290,11 @@ private slots:
         QTest::newRow("missing program") << QByteArray("nothing.cp") << QByteArray() << 78;
         QTest::newRow("missing source") << QByteArray("nothing.ry") << QByteArray() << 78;
         QTest::newRow("compile error") << QByteArray("bad.ry") << QByteArray("puts nosuchname;") << 16;
+        // refused by the compiler as by every engine: no file of them to load
+        QTest::newRow("omitted parameter past the last")
+            << QByteArray("omitted.ry") << QByteArray("int x (errorcode ...);") << 21;
+        QTest::newRow("variable in its own declaration's operand")
+            << QByteArray("own.ry") << QByteArray("int a 1 b (a + 1); puts (str b);") << 60;
     }
 
     void failuresGiveTheEmptyProgram()
