@@ -634,8 +634,8 @@ op_nothing:  // no operation: nothing to hook
             RY_CHECKED_NEXT();
         block_frames[frame_depth++] = {resume, head, step, nullptr};
         resume = &&after_if;
+        step = ry_entered_plan(step, code);
         head = code;
-        step = ry_block_plan(code);
         goto enter;
     }
 after_if:
@@ -667,8 +667,8 @@ after_if:
         }
         block_frames[frame_depth++] = {resume, head, step, frame.top};
         resume = &&after_call;
+        step = ry_entered_plan(step, code);
         head = code;
-        step = ry_block_plan(code);
         goto enter;
     }
 after_call:
@@ -702,10 +702,14 @@ after_call:
             goto op_call_now;
         ++counted.n;
         auto* result = static_cast<VALCELL*>(record->reference);
-        if (argument->type == result->type && quick::is_held(argument->type)) [[likely]]
+        if (argument->type == result->type && quick::is_held(argument->type)) [[likely]] {
             quick::copy_held(argument, result);
-        else if (!ry_assign_value(argument, result)) [[unlikely]]
+        } else if (RyConverter convert = quick::held_conversion(argument->type, result->type)) {
+            if (!convert(argument, result)) [[unlikely]]
+                operation_failed(record);
+        } else if (!ry_assign_value(argument, result)) [[unlikely]] {
             operation_failed(record);
+        }
     }
     RY_NEXT();
     RY_STEP(op_loop)
