@@ -638,7 +638,17 @@ op_nothing:  // no operation: nothing to hook
         head = code;
         goto enter;
     }
+// back from the chosen block: by its end, which found no break, continue
+// or stop, or (checked) after it left early
 after_if:
+    {
+        const BlockFrame& f = block_frames[--frame_depth];
+        resume = f.outer_resume;
+        head = f.head;
+        step = f.step;
+    }
+    RY_NEXT();
+after_if_checked:
     {
         const BlockFrame& f = block_frames[--frame_depth];
         resume = f.outer_resume;
@@ -671,7 +681,17 @@ after_if:
         head = code;
         goto enter;
     }
+// back from the called block, as after an if
 after_call:
+    {
+        const BlockFrame& f = block_frames[--frame_depth];
+        resume = f.outer_resume;
+        head = f.head;
+        step = f.step;
+        RyCallFrame{f.call_top}.pop();
+    }
+    RY_NEXT();
+after_call_checked:
     {
         const BlockFrame& f = block_frames[--frame_depth];
         resume = f.outer_resume;
@@ -785,16 +805,18 @@ op_end:
         goto left_block;
     goto *resume;
 op_return:
-    if (resume == &&pass_clean) {
+    if (resume == &&pass_clean)
         block_goes_on(head);  // a loop body with no operation: a stop still ends its loop
-        goto pass_done;
-    }
-    goto *resume;
+    goto left_block;  // the block that entered it looks at the flags
 // a block left early (after a break or a continue, its finaliser has run):
-// the block that entered it goes on
+// the block that entered it goes on, looking at the flags itself
 left_block:
     if (resume == &&pass_clean)
         goto pass_done;
+    if (resume == &&after_call)
+        goto after_call_checked;
+    if (resume == &&after_if)
+        goto after_if_checked;
     goto *resume;
 leave:
     return;
