@@ -638,11 +638,21 @@ op_nothing:  // no operation: nothing to hook
             RY_CHECKED_NEXT();
         block_frames[frame_depth++] = {resume, head, step, nullptr};
         resume = &&after_if;
+        step = ry_entered_plan(step, code);
         head = code;
-        step = ry_block_plan(code);
         goto enter;
     }
+// back from the chosen block: by its end, which found no break, continue
+// or stop, or (checked) after it left early
 after_if:
+    {
+        const BlockFrame& f = block_frames[--frame_depth];
+        resume = f.outer_resume;
+        head = f.head;
+        step = f.step;
+    }
+    RY_NEXT();
+after_if_checked:
     {
         const BlockFrame& f = block_frames[--frame_depth];
         resume = f.outer_resume;
@@ -671,11 +681,21 @@ after_if:
         }
         block_frames[frame_depth++] = {resume, head, step, frame.top};
         resume = &&after_call;
+        step = ry_entered_plan(step, code);
         head = code;
-        step = ry_block_plan(code);
         goto enter;
     }
+// back from the called block, as after an if
 after_call:
+    {
+        const BlockFrame& f = block_frames[--frame_depth];
+        resume = f.outer_resume;
+        head = f.head;
+        step = f.step;
+        RyCallFrame{f.call_top}.pop();
+    }
+    RY_NEXT();
+after_call_checked:
     {
         const BlockFrame& f = block_frames[--frame_depth];
         resume = f.outer_resume;
@@ -706,10 +726,14 @@ after_call:
             goto op_call_now;
         ++counted.n;
         auto* result = static_cast<VALCELL*>(record->reference);
-        if (argument->type == result->type && quick::is_held(argument->type)) [[likely]]
+        if (argument->type == result->type && quick::is_held(argument->type)) [[likely]] {
             quick::copy_held(argument, result);
-        else if (!ry_assign_value(argument, result)) [[unlikely]]
+        } else if (RyConverter convert = quick::held_conversion(argument->type, result->type)) {
+            if (!convert(argument, result)) [[unlikely]]
+                operation_failed(record);
+        } else if (!ry_assign_value(argument, result)) [[unlikely]] {
             operation_failed(record);
+        }
     }
     RY_NEXT();
     RY_STEP(op_loop)
@@ -785,16 +809,18 @@ op_end:
         goto left_block;
     goto *resume;
 op_return:
-    if (resume == &&pass_clean) {
+    if (resume == &&pass_clean)
         block_goes_on(head);  // a loop body with no operation: a stop still ends its loop
-        goto pass_done;
-    }
-    goto *resume;
+    goto left_block;  // the block that entered it looks at the flags
 // a block left early (after a break or a continue, its finaliser has run):
-// the block that entered it goes on
+// the block that entered it goes on, looking at the flags itself
 left_block:
     if (resume == &&pass_clean)
         goto pass_done;
+    if (resume == &&after_call)
+        goto after_call_checked;
+    if (resume == &&after_if)
+        goto after_if_checked;
     goto *resume;
 leave:
     return;

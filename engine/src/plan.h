@@ -100,6 +100,9 @@ struct RyStep {
     // when the plan was made (a variable not declared yet): looked at again
     // once the step has been done in place
     bool unsettled = false;
+    // a call's or an if's block as last entered, and its plan
+    uintptr_t* block_head = nullptr;
+    const RyStep* block_steps = nullptr;
 };
 
 // Recently entered blocks by head word, direct-mapped: a block entered again
@@ -128,6 +131,18 @@ inline const RyStep* ry_block_plan(uintptr_t* head)
 // An unsettled step just done in place: its cells have their types now, and
 // it takes the step for them.
 void ry_settle_step(RyStep* step);
+
+// The plan of the block a call or an if step enters: the one it entered
+// last time when the block's code is the same.
+inline const RyStep* ry_entered_plan(const RyStep* step, uintptr_t* head)
+{
+    if (step->block_head == head) [[likely]]
+        return step->block_steps;
+    auto* known = const_cast<RyStep*>(step);
+    known->block_steps = ry_block_plan(head);
+    known->block_head = head;
+    return known->block_steps;
+}
 
 // Drops every plan: called when a run starts and when code is compiled or
 // loaded, since a new program may reuse the addresses of the old one.

@@ -10,6 +10,7 @@
 #include "ry/callframe.h"
 #include "ry/engine.h"
 #include "plan.h"
+#include "types.h"
 
 namespace quick {
 
@@ -291,6 +292,15 @@ inline int array_element(void* reference, void** parameters)
         return ry_state.error_code = 45, 0;
     *static_cast<void**>(reference) = a->begin + size_t(i) * sizeof(VALCELL);
     return 1;
+}
+
+// The converter from one held built-in to another, or null (either is not
+// one, or no converter is listed, and assigning goes through the slots).
+inline RyConverter held_conversion(const TYPDESC* from, const TYPDESC* to)
+{
+    if (!is_held(from) || !is_held(to))
+        return nullptr;
+    return ry_builtin_conversions[RY_T_BOOL + (from - held_types)][RY_T_BOOL + (to - held_types)];
 }
 
 // The argument a "par#" reads, or null when the operation must run (no
