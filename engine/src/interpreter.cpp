@@ -552,24 +552,19 @@ op_nothing:  // no operation: nothing to hook
         ++counted.n;
     }
     RY_NEXT();
-    RY_INTERNAL_STEP(op_element_set_word)
-    ++counted.n;
-    if (!quick::array_element(record->reference, ry_record_parameters(record))) [[unlikely]]
-        operation_failed(record);
-    record = (++step)->record;
-    RY_HOOK(hook_known)
-    quick::known::assignment<false>(record);
-    ++counted.n;
+// an element and the assignment of a value the plan knows is of its type
+#define RY_ELEMENT_SET(label, is_float)                                                                  \
+    RY_INTERNAL_STEP(label)                                                                              \
+    ++counted.n;                                                                                         \
+    if (!quick::array_element(record->reference, ry_record_parameters(record))) [[unlikely]]             \
+        operation_failed(record);                                                                        \
+    record = (++step)->record;                                                                           \
+    RY_HOOK(hook_known)                                                                                  \
+    quick::known::assignment<is_float>(record);                                                          \
+    ++counted.n;                                                                                         \
     RY_NEXT();
-    RY_INTERNAL_STEP(op_element_set_float)
-    ++counted.n;
-    if (!quick::array_element(record->reference, ry_record_parameters(record))) [[unlikely]]
-        operation_failed(record);
-    record = (++step)->record;
-    RY_HOOK(hook_known)
-    quick::known::assignment<true>(record);
-    ++counted.n;
-    RY_NEXT();
+    RY_ELEMENT_SET(op_element_set_word, false)
+    RY_ELEMENT_SET(op_element_set_float, true)
     RY_UNSETTLED(op_add, quick::arithmetic<RY_STEP_ADD>(record))
     RY_UNSETTLED(op_sub, quick::arithmetic<RY_STEP_SUB>(record))
     RY_UNSETTLED(op_mul, quick::arithmetic<RY_STEP_MUL>(record))
@@ -817,6 +812,7 @@ leave:
 #undef RY_KNOWN
 #undef RY_UNSETTLED
 #undef RY_ENTER
+#undef RY_ELEMENT_SET
 #undef RY_BACK
 #undef RY_CHECKED_NEXT
 #undef RY_NEXT
