@@ -556,24 +556,19 @@ op_nothing:  // no operation: nothing to hook
         ++counted.n;
     }
     RY_NEXT();
-    RY_INTERNAL_STEP(op_element_set_word)
-    ++counted.n;
-    if (!quick::array_element(record->reference, ry_record_parameters(record))) [[unlikely]]
-        operation_failed(record);
-    record = (++step)->record;
-    RY_HOOK(hook_known)
-    quick::known::assignment<false>(record);
-    ++counted.n;
+// an element and the assignment of a value the plan knows is of its type
+#define RY_ELEMENT_SET(label, is_float)                                                                  \
+    RY_INTERNAL_STEP(label)                                                                              \
+    ++counted.n;                                                                                         \
+    if (!quick::array_element(record->reference, ry_record_parameters(record))) [[unlikely]]             \
+        operation_failed(record);                                                                        \
+    record = (++step)->record;                                                                           \
+    RY_HOOK(hook_known)                                                                                  \
+    quick::known::assignment<is_float>(record);                                                          \
+    ++counted.n;                                                                                         \
     RY_NEXT();
-    RY_INTERNAL_STEP(op_element_set_float)
-    ++counted.n;
-    if (!quick::array_element(record->reference, ry_record_parameters(record))) [[unlikely]]
-        operation_failed(record);
-    record = (++step)->record;
-    RY_HOOK(hook_known)
-    quick::known::assignment<true>(record);
-    ++counted.n;
-    RY_NEXT();
+    RY_ELEMENT_SET(op_element_set_word, false)
+    RY_ELEMENT_SET(op_element_set_float, true)
     RY_UNSETTLED(op_add, quick::arithmetic<RY_STEP_ADD>(record))
     RY_UNSETTLED(op_sub, quick::arithmetic<RY_STEP_SUB>(record))
     RY_UNSETTLED(op_mul, quick::arithmetic<RY_STEP_MUL>(record))
@@ -617,6 +612,19 @@ op_nothing:  // no operation: nothing to hook
     RY_KNOWN(op_unequal_word, (quick::known::comparison<RY_STEP_UNEQUAL, uint32_t>(record)))
     RY_KNOWN(op_assign_word, quick::known::assignment<false>(record))
     RY_KNOWN(op_assign_float, quick::known::assignment<true>(record))
+// a block entered in this loop: the step goes on at back when it ends
+#define RY_ENTER(back, call_top, code)                                                                   \
+    block_frames[frame_depth++] = {resume, head, step, call_top};                                        \
+    resume = &&back;                                                                                     \
+    step = ry_entered_plan(step, code);                                                                  \
+    head = code;                                                                                         \
+    goto enter
+// back in the block that entered it, at the step that did, its frame f
+#define RY_BACK()                                                                                        \
+    const BlockFrame& f = block_frames[--frame_depth];                                                   \
+    resume = f.outer_resume;                                                                             \
+    head = f.head;                                                                                       \
+    step = f.step
     RY_QUIET_STEP(op_if)
     {
         // the condition and the first block given: the chosen block runs
@@ -636,28 +644,18 @@ op_nothing:  // no operation: nothing to hook
         uintptr_t* code = entered_block(chosen);
         if (!code)
             RY_CHECKED_NEXT();
-        block_frames[frame_depth++] = {resume, head, step, nullptr};
-        resume = &&after_if;
-        step = ry_entered_plan(step, code);
-        head = code;
-        goto enter;
+        RY_ENTER(after_if, nullptr, code);
     }
 // back from the chosen block: by its end, which found no break, continue
 // or stop, or (checked) after it left early
 after_if:
     {
-        const BlockFrame& f = block_frames[--frame_depth];
-        resume = f.outer_resume;
-        head = f.head;
-        step = f.step;
+        RY_BACK();
     }
     RY_NEXT();
 after_if_checked:
     {
-        const BlockFrame& f = block_frames[--frame_depth];
-        resume = f.outer_resume;
-        head = f.head;
-        step = f.step;
+        RY_BACK();
     }
     RY_CHECKED_NEXT();
     RY_QUIET_STEP(op_call_block)  // the called block looks at interrupts on entering
@@ -679,28 +677,18 @@ after_if_checked:
             frame.pop();
             RY_CHECKED_NEXT();
         }
-        block_frames[frame_depth++] = {resume, head, step, frame.top};
-        resume = &&after_call;
-        step = ry_entered_plan(step, code);
-        head = code;
-        goto enter;
+        RY_ENTER(after_call, frame.top, code);
     }
 // back from the called block, as after an if
 after_call:
     {
-        const BlockFrame& f = block_frames[--frame_depth];
-        resume = f.outer_resume;
-        head = f.head;
-        step = f.step;
+        RY_BACK();
         RyCallFrame{f.call_top}.pop();
     }
     RY_NEXT();
 after_call_checked:
     {
-        const BlockFrame& f = block_frames[--frame_depth];
-        resume = f.outer_resume;
-        head = f.head;
-        step = f.step;
+        RY_BACK();
         RyCallFrame{f.call_top}.pop();
     }
     RY_CHECKED_NEXT();
@@ -827,6 +815,9 @@ leave:
 #undef RY_QUICK
 #undef RY_KNOWN
 #undef RY_UNSETTLED
+#undef RY_ENTER
+#undef RY_ELEMENT_SET
+#undef RY_BACK
 #undef RY_CHECKED_NEXT
 #undef RY_NEXT
 #undef RY_QUIET_STEP

@@ -138,6 +138,57 @@ const Program programs[] = {
      "int depth; block b;\nonerror { puts \"handled\" (str (errorcode)) (str depth); };\n"
      "code b { depth ++; if TRUE { call b; }; };\ncall b;\n",
      "handled 3 16383 \nerror 3"},
+    // blocks called, chosen by an if and run by a loop in the executor's own
+    // frames (break, continue and return in them, a block whose code changes
+    // between entries, recursion through an if past the frame stack), and
+    // steps whose cells the plan knows the types of, or learns once the
+    // variables are declared: the results and errors the operations give
+    {"calls_in_own_frames",
+     "int i, n; uint u 7; float f 0.5; bool b;\n"
+     "block add { int a (par# 0), c (par# 1); n += ((a + c) % 256); };\n"
+     "block fadd { float a (par# 0); f = (f + a); };\n"
+     "block uadd { uint a (par# 0); u += a; };\n"
+     "block early { int a (par# 0); if (a > 3) { return; }; n += a; };\n"
+     "loop { call add i 3; call fadd i; call uadd f; call early i; } 10 i;\n"
+     "puts \"n\" (str n) \"f\" (str f) \"u\" (str u);\n"
+     "block brk { loop { if (i > 4) { break; }; i ++; call add i 1; } ; };\n"
+     "i = 0; call brk; puts (str i) (str n);\n"
+     "loop { if (i == 7) { continue; }; if (i > 12) { break; }; call early i; } 20 i;\n"
+     "puts (str n) (str i);\n"
+     "loop { call uadd 1; } 20000 i; puts (str u);\n",
+     "n 81 f 45.50 u 172 \n5 101 \n107 14 \n20172 \n"},
+    {"blocks_in_own_frames",
+     "int depth, total; block b, c, d;\n"
+     "code c { total += 1; };\n"
+     "code d { total += 100; };\n"
+     "code b { depth ++; if (depth < 50) { call b; }; if ((depth % 2) == 0) c d; depth --; };\n"
+     "call b; puts (str total) (str depth);\n"
+     "int k;\n"
+     "loop { if ((k % 3) == 0) { code c { total += 1000; }; } { code c { total += 1; }; }; call c; } 9 k;\n"
+     "puts (str total);\n"
+     "block e; int m;\n"
+     "code e { m ++; if (m < 70000) { if TRUE e; }; };\n"
+     "exec e; puts (str m);\n",
+     "2525 0 \n5531 \n70000 \n"},
+    {"known_cell_types",
+     "uint a 10, b 3, r; int x -7, y 2, z; float p 1.5, q; bool t;\n"
+     "r = (a % b); z = (x % y); puts (str r) (str z);\n"
+     "r = (a - b); r = (r * b); z = (x * y); z = (z - x); puts (str r) (str z);\n"
+     "puts (a < b) (a >= b) (x < y) (x > y);\n"
+     "puts (x <= -7) (a != 10) (x == -7) (a == 10);\n"
+     "uint big 4000000000; puts (big > a); big ++; big --; big -= 5; big += 2; puts (str big);\n"
+     "q = p; puts (str q); z = x; puts (str z);\n"
+     "float fa[5]; int ia[5]; uint ua[5]; bool ba[5]; uint i;\n"
+     "loop { fa[i] = p; ia[i] = x; ua[i] = a; ba[i] = t; p = (p + 1.0); x ++; } 5 i;\n"
+     "puts (str fa[4]) (str ia[4]) (str ua[4]);\n"
+     "t = ba[4]; puts t;\n"
+     "ia[2] = p; fa[1] = x; puts (str ia[2]) (str fa[1]);\n"
+     "z = (x % 0);\n",
+     "1 -1 \n21 -7 \nFALSE TRUE TRUE FALSE \nTRUE FALSE TRUE TRUE \nTRUE \n3999999997 \n1.50 \n-7 \n5.50 -3 10 \nFALSE \n6 -2.00 \nerror 35"},
+    {"types_known_after_declaration",
+     "block b { s = (v + 1); puts (str s); w = (v * 2); w += 3; puts (str w) (w < 20) (w == 13); };\n"
+     "exec b; int v 5; int s; int w; exec b; exec b;\n",
+     "1 \n3 TRUE FALSE \n6 \n13 TRUE TRUE \n6 \n13 TRUE TRUE \n"},
     // what the executor does in place for numbers held in cells, loops whose
     // bodies it runs in line, calls and par#, and what it leaves to the
     // operations: the same results, errors and trace as the operations give
