@@ -153,6 +153,22 @@ private slots:
             QVERIFY2(offered.isEmpty(), qPrintable(offered.join('|')));
     }
 
+    // Only variables whose type fits the place are offered: none of the int
+    // variables where a block must stand, both where an int may.
+    void onlyFittingVariablesAreOffered()
+    {
+        w.open("choice.ry");
+        QVERIFY(toParameter(5, 4));
+        w.fill(0);
+        QStringList offered = w.choices();
+        QVERIFY2(!offered.isEmpty() && !offered.contains("a int") && !offered.contains("v[] int"),
+                 qPrintable(offered.join('|')));
+        QVERIFY(toParameter(4, 0));
+        w.fill(0);
+        offered = w.choices();
+        QVERIFY2(offered.contains("a int") && offered.contains("v[] int"), qPrintable(offered.join('|')));
+    }
+
     // A text applied at a place: whether it binds and what the program then reads.
     void bindingOutcomes_data()
     {

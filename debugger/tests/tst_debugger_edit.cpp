@@ -240,6 +240,8 @@ private slots:
         QTest::newRow("quote") << "a\"b" << 40;
         QTest::newRow("backtick") << "a`b" << 40;
         QTest::newRow("semicolon") << "a;b" << 40;
+        QTest::newRow("opening parenthesis") << "a(b" << 40;
+        QTest::newRow("closing parenthesis") << "a)" << 40;
         QTest::newRow("variable") << "x" << 7;
         QTest::newRow("operation") << "puts" << 7;
         QTest::newRow("type") << "float" << 7;
@@ -432,6 +434,32 @@ private slots:
         QVERIFY(!parameterAt(early, 1)->value && !parameterAt(early, 2)->value);
         tree->clearClipboard();
         QVERIFY(!tree->clipboardOperation);
+    }
+
+    // A copied variable binds only to a namesake of its own type: after x is
+    // declared anew as a string, the copy of the int x stays unbound.
+    void pastedVariableBindsOnlyItsOwnType()
+    {
+        QVERIFY(copyAt(*tree, "3.1"));
+        OperationCall* original = statementAt(tree->root, 0);
+        deleteOperation(original);
+        freeOperation(original);
+        FUNCDESC* declareString = nullptr;
+        for (FUNCDESC* e : listStatementOperations())
+            if ((e->flags & RY_OP_TYPE) && e->return_type.type == ry_type(RY_T_STR))
+                declareString = e;
+        QVERIFY(declareString);
+        OperationCall* declaration = insertStatementBefore(statementAt(tree->root, 0), declareString, true);
+        QVERIFY(declaration);
+        if (isEndParameter(declaration->firstParameter))
+            addParameters(declaration, 1);
+        VALCELL* x = declareVariable(declaration->firstParameter, "x", false);
+        QVERIFY(x);
+        QCOMPARE(x->type, ry_type(RY_T_STR));
+        placeCursor(*tree, "8.0");  // puts ...: any type may stand there
+        QVERIFY(tree->paste());
+        QCOMPARE(ry_state.error_code, 7);
+        QVERIFY(!at(*tree, "8.0")->value);
     }
 
     // A declaration pasted where its names are free declares them anew.

@@ -173,6 +173,50 @@ private slots:
         QCOMPARE(ry_state.error_code, 38);
     }
 
+    // F6 on the last statement of the loop's body in its last pass stops at
+    // the statement after the loop.
+    void stepOverTheLastPassLeavesTheLoop()
+    {
+        load("loop.ry");
+        OperationCall* print = statementAt(loopBlock(), 1);
+        session->toggleBreakpoint(print);
+        session->slStartDebug();
+        for (int pass = 0; pass < 3; ++pass) {
+            QCOMPARE(nextPause(), print);
+            session->slStartDebug();
+        }
+        QCOMPARE(nextPause(), print);
+        QCOMPARE(loopVariable()->value.i, 3);
+        session->toggleBreakpoint(print);
+        session->slStepOver();
+        QCOMPARE(nextPause(), statementAt(tree->root, 3));
+        QCOMPARE(output, QString("i 0 \ni 1 \ni 2 \ni 3 \n"));
+        session->slStartDebug();
+        QVERIFY(finished());
+        QCOMPARE(output, QString("i 0 \ni 1 \ni 2 \ni 3 \nend 6 \n"));
+    }
+
+    // Run to a statement the program has already passed: it runs to its end,
+    // and the next run is not stopped there.
+    void unreachedTargetDoesNotStopTheNextRun()
+    {
+        load("loop.ry");
+        OperationCall* print = statementAt(loopBlock(), 1);
+        session->toggleBreakpoint(print);
+        session->slStartDebug();
+        QCOMPARE(nextPause(), print);
+        session->toggleBreakpoint(print);
+        session->slRunHere(statementAt(tree->root, 1));
+        QVERIFY(finished());
+        QCOMPARE(ry_state.error_code, 0);
+        QSignalSpy shown(session.get(), &DebugSession::showPause);
+        session->slStartDebug();
+        QVERIFY(finished());
+        QCOMPARE(ry_state.error_code, 0);
+        QCOMPARE(shown.count(), 0);
+        QCOMPARE(output.count("end 6"), 2);
+    }
+
     // A breakpoint on a nested operation stops a step that has a target
     // before the target is reached; without it the same step stops at the
     // target statement.

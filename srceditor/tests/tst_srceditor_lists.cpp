@@ -68,6 +68,7 @@ private slots:
     void replaceAllWithReplacementHoldingTheText();
     void projectWideSearchVisitsEachProgramOnce();
     void projectWideReplaceAll();
+    void projectWideReplaceAllLeavesOtherProgramsAlone();
     void searchSettingsAreStored();
 
 private:
@@ -607,6 +608,28 @@ void TstSrcEditorLists::projectWideReplaceAll()
     QCOMPARE(f.code("a")->toPlainText(), QString("y y"));
     QCOMPARE(f.code("b")->toPlainText(), QString("y"));
     QCOMPARE(f.boxes.last(), QString("Внимание!: Найдено и заменено 3 фрагментов"));
+}
+
+void TstSrcEditorLists::projectWideReplaceAllLeavesOtherProgramsAlone()
+{
+    // Programs open beside the project, before and after its own tabs, keep their text.
+    EditorFixture f;
+    for (const char *name : {"before", "a", "after"})
+        f.writeFile(QString(name) + ".ry", "x");
+    f.writeFile("p.ryp", "a.ry\n");
+    f.window->dirChanged();
+    f.window->openProgramTab("before");
+    f.window->openProgramTab("a");
+    f.window->openProgramTab("after");
+    SearchReplace *s = f.window->searchDialog;
+    s->entireproject->setChecked(true);
+    s->searchFor->setEditText("x");
+    s->replaceTo->setEditText("y");
+    QTest::mouseClick(s->replaceAll, Qt::LeftButton);
+    QCOMPARE(f.code("a")->toPlainText(), QString("y"));
+    QCOMPARE(f.code("before")->toPlainText(), QString("x"));
+    QCOMPARE(f.code("after")->toPlainText(), QString("x"));
+    QCOMPARE(f.boxes.last(), QString("Внимание!: Найдено и заменено 1 фрагментов"));
 }
 
 void TstSrcEditorLists::searchSettingsAreStored()

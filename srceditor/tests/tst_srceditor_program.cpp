@@ -17,6 +17,7 @@
 #include <QToolTip>
 
 #include <functional>
+#include <sys/stat.h>
 
 #include "connectionregistry.h"
 #include "coresettingsdir.h"
@@ -69,6 +70,7 @@ private slots:
     void compileClickedWhileTheEngineFinishes();
     void blockRequestOpensItsProgram();
     void hostSaveAndEngineHelpReachTheEditor();
+    void busyCompilerFailsTheStaleProgramsCompile();
 
 private:
     QPlainTextEdit *openProgram(const QString &name);
@@ -349,6 +351,37 @@ void TstSrcEditorProgram::hostSaveAndEngineHelpReachTheEditor()
     QHelpEvent help(QEvent::ToolTip, at, code->mapToGlobal(at));
     QVERIFY(QCoreApplication::sendEvent(code, &help));
     QVERIFY2(QToolTip::text().contains("puts"), qPrintable(QToolTip::text()));
+}
+
+// A block asks to run a program whose source is newer while the compile engine
+// is busy with another compile: the engine refuses, the editor reports the
+// refusal as a failed compile, and the host does not run the stale program.
+void TstSrcEditorProgram::busyCompilerFailsTheStaleProgramsCompile()
+{
+    // The other compile reads its source from a pipe, and waits until the test writes it.
+    const QString pipe = QDir(programs).filePath("slow.ry");
+    QVERIFY(mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+    QVERIFY(QMetaObject::invokeMethod(engine->object, "compileOrExecute", Q_ARG(QString, "slow.ry")));
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const auto &[name, age] : {std::pair{"stale.cp", -100}, std::pair{"stale.ry", -50}}) {
+        write(name, "int x;");
+        QFile f(QDir(programs).filePath(name));
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(now.addSecs(age), QFileDevice::FileModificationTime));
+    }
+    QSignalSpy reports(editor, SIGNAL(compilerErrorFound(bool)));
+    const bool compiled = host->recompileIfStale(QFileInfo("stale.cp"));
+    {
+        QFile writer(pipe);
+        QVERIFY(writer.open(QIODevice::WriteOnly));
+        writer.write("int y;");
+    }
+    waitForIdleEngine();
+    QFile::remove(pipe);
+    QVERIFY(!compiled);
+    QVERIFY(!reports.isEmpty() && lastReport(reports));
+    auto *console = editor->findChild<QPlainTextEdit *>("consoleEdit");
+    QVERIFY2(console->toPlainText().contains("Компилятор уже занят stale.ry"), qPrintable(console->toPlainText()));
 }
 
 QTEST_MAIN(TstSrcEditorProgram)

@@ -2,6 +2,7 @@
 // Test support for the display, button and container blocks: the input blocks'
 // loading and joining helpers, and a receiver for the answers of every kind.
 
+#include <QImage>
 #include <QSignalSpy>
 
 #include "widgettest.h"
@@ -58,4 +59,23 @@ inline QVariantList values(const QSignalSpy &spy, int argument = 1)
     for (const QList<QVariant> &e : spy)
         out << e.at(argument);
     return out;
+}
+
+// A widget on a panel being edited, joined and on the panel, and whether it
+// shows the blue hover frame the scheme item's hover marks it with.
+inline bool joinPanel(QObject *block, RealPanel &panel)
+{
+    return joinRow(block, "sendMyWidget(QWidget*)", panel.object, SLOT(getWidget(QWidget*))) &&
+           joinRow(block, "setIntegrator(Integrator*)", panel.object, SIGNAL(sendMe(Integrator*))) &&
+           QMetaObject::invokeMethod(block, "onDialog");
+}
+
+inline bool showsHoverFrame(QWidget *w)
+{
+    const QImage image = w->grab().toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (QColor(image.pixel(x, y)) == QColor(Qt::blue))
+                return true;
+    return false;
 }

@@ -195,9 +195,7 @@ private slots:
         RealPanel panel;
         QVERIFY(panel.load());
         QObject *obj = three[0];
-        QVERIFY(joinRow(obj, "sendMyWidget(QWidget*)", panel.object, SLOT(getWidget(QWidget*))));
-        QVERIFY(joinRow(obj, "setIntegrator(Integrator*)", panel.object, SIGNAL(sendMe(Integrator*))));
-        QVERIFY(QMetaObject::invokeMethod(obj, "onDialog"));
+        QVERIFY(joinPanel(obj, panel));
         panel.setEditMode(true);
         auto *w = three.widget<QWidget>(0);
         w->setGeometry(100, 100, 100, 40);
@@ -220,6 +218,33 @@ private slots:
         for (int x = 0; x < image.width(); ++x)
             framed = framed || QColor(image.pixel(x, row)) == QColor(Qt::green);
         QVERIFY(framed);
+        QVERIFY(QMetaObject::invokeMethod(obj, "offDialog"));
+    }
+
+    // On the panel being edited, the scheme item's hover (its tool-tip text)
+    // marks the widget with a blue frame until the item is left; outside edit
+    // mode the hover draws nothing. The console's hover only reads its text.
+    void hoverFrameFromTheSchemeItem_data() { addModules(); }
+    void hoverFrameFromTheSchemeItem()
+    {
+        QFETCH(int, index);
+        ThreeInstances three(family[index].module);
+        QVERIFY(three.load());
+        RealPanel panel;
+        QVERIFY(panel.load());
+        QObject *obj = three[0];
+        QVERIFY(joinPanel(obj, panel));
+        auto *w = three.widget<QWidget>(0);
+        w->setGeometry(100, 100, 100, 40);
+        QVERIFY(QMetaObject::invokeMethod(obj, "getSomeText"));
+        QVERIFY(!showsHoverFrame(w));
+        QVERIFY(QMetaObject::invokeMethod(obj, "schemeItemLeaved"));
+        panel.setEditMode(true);
+        QVERIFY(!showsHoverFrame(w));
+        QVERIFY(QMetaObject::invokeMethod(obj, "getSomeText"));
+        QCOMPARE(showsHoverFrame(w), qstrcmp(family[index].module, "panelconsole") != 0);
+        QVERIFY(QMetaObject::invokeMethod(obj, "schemeItemLeaved"));
+        QVERIFY(!showsHoverFrame(w));
         QVERIFY(QMetaObject::invokeMethod(obj, "offDialog"));
     }
 

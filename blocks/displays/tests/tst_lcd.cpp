@@ -168,6 +168,34 @@ private slots:
         QVERIFY2(end == "S" || end == "HS", qPrintable(end));
     }
 
+    // Out-of-range numbers arriving faster than the blink period still blink:
+    // the digits come back between the hidden halves, they never stay blank.
+    void blinkUnderAFastStream_data()
+    {
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<QVariant>("outside");
+        QTest::newRow("integer") << "panellcdint" << QVariant(150);
+        QTest::newRow("float") << "panellcdflt" << QVariant(150.5);
+    }
+    void blinkUnderAFastStream()
+    {
+        QFETCH(QString, module);
+        QFETCH(QVariant, outside);
+        load(module);
+        exchangeWith(lcd, {{"min", 0}, {"max", 100}});
+        QString states;
+        const bool blinked = QTest::qWaitFor(
+            [&] {
+                setValue(outside);
+                const QChar now = hidden() ? 'H' : 'S';
+                if (states.isEmpty() || states.back() != now)
+                    states += now;
+                return states.contains(QStringLiteral("HSH"));
+            },
+            20000);
+        QVERIFY2(blinked, qPrintable(states));
+    }
+
     // A stored number outside the range does not blink after the first exchange,
     // only after a later one; "blink" off shows the digits at once.
     void blinkFromSettings()

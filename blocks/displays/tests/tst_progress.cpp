@@ -71,7 +71,9 @@ private slots:
         }
         QCOMPARE(sent, texts);
         QCOMPARE(bar->value(), shown);
-        QCOMPARE(QMetaObject::invokeMethod(bar, "getSomeText"), true);
+        QString text;
+        QVERIFY(QMetaObject::invokeMethod(bar, "getSomeText", Q_RETURN_ARG(QString, text)));
+        QCOMPARE(text, QString::number(shown));
     }
 
     void settingsApplied_data()
@@ -113,17 +115,26 @@ private slots:
         QCOMPARE(bar->maximum(), 10);
     }
 
-    // A value or an answered request marks the widget hovered until the item is left.
+    // A value or an answered request marks the widget hovered until the item
+    // is left: on the panel being edited it shows the hover frame.
     void hoverMarkAfterValueAndRequest()
     {
+        RealPanel panel;
+        QVERIFY(panel.load());
+        QVERIFY(joinPanel(bar, panel));
+        panel.setEditMode(true);
         DisplayReceiver receiver;
         QVERIFY(joinRow(bar, "answeredNewProgress(QString)", &receiver, SLOT(answerText(QString))));
+        QVERIFY(!showsHoverFrame(bar));
         QVERIFY(input(bar, "setVal", 7));
+        QVERIFY(showsHoverFrame(bar));
+        QVERIFY(QMetaObject::invokeMethod(bar, "schemeItemLeaved"));
+        QVERIFY(!showsHoverFrame(bar));
         QVERIFY(QMetaObject::invokeMethod(bar, "requestForProgress", Q_ARG(uint, 0)));
         QCOMPARE(receiver.take().first().args.first().toString(), QStringLiteral("7"));
-        QString text;
-        QVERIFY(QMetaObject::invokeMethod(bar, "getSomeText", Q_RETURN_ARG(QString, text)));
-        QCOMPARE(text, QStringLiteral("7"));
+        QVERIFY(showsHoverFrame(bar));
+        QVERIFY(QMetaObject::invokeMethod(bar, "schemeItemLeaved"));
+        QVERIFY(QMetaObject::invokeMethod(bar, "offDialog"));
     }
 };
 

@@ -47,7 +47,6 @@ private slots:
         QTest::newRow("lit at 170 clamps instead of wrapping") << 170 << QColor(0, 0, 0) << true << QColor(0, 0, 0);
         QTest::newRow("lit highlight") << 213 << QColor(100, 0, 255) << true << QColor(176, 126, 254);
         QTest::newRow("lit white") << 255 << QColor(0, 0, 0) << true << QColor(251, 251, 251);
-        QTest::newRow("plastic is flat") << 255 << QColor(0, 0, 0) << false << QColor(0, 0, 0);
     }
     void recolouring()
     {
@@ -115,6 +114,20 @@ private slots:
         const QImage image = picture();
         QVERIFY(qRed(image.pixel(25, 25)) > 100);
         QCOMPARE(maxGreen(image) > 0, highlights);
+    }
+
+    // A lit plastic lamp is drawn as the unlit lamp of the same colour, pixel for pixel.
+    void plasticLampIsTheUnlitPicture()
+    {
+        const auto lamp = [this](int instance, bool ison, bool plastic) {
+            label = three->widget<QLabel>(instance);
+            exchangeWith(label, {{"text", ""}, {"onled", true}, {"width", 50}, {"height", 50}, {"ison", ison},
+                          {"plastic", plastic}, {"coloron", QColor(Qt::red)}, {"coloroff", QColor(Qt::red)}});
+            return picture();
+        };
+        const QImage plastic = lamp(0, true, true);
+        QCOMPARE(plastic, lamp(1, false, false));
+        QVERIFY(plastic != lamp(2, true, false));
     }
 
     // Inputs: state and colours repaint the lamp but leave the text colour.

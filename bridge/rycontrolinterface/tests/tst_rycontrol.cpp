@@ -347,6 +347,18 @@ private slots:
         runProgram("uint k0 0;\nonstop { send k0 1; stop; send k0 2; };\nstop;\nsend k0 3;\n", {}, {1}, 0);
     }
 
+    // A value waiting at another input is not taken by a handler registered late.
+    void lateHandlerLeavesAnotherInputsValue()
+    {
+        runProgram("uint k0 0;\ndelay 300;\noninput k0 { send k0 99; };\ndelay 300;\nsend k0 1;\n", {1, 5}, {1}, 0);
+    }
+
+    // Unsigned values reach a program as uint, also where an int cannot hold them.
+    void unsignedValuesArriveAsUint()
+    {
+        runProgram("uint k0 0;\nstr s;\ngetinput s;\nsend k0 s;\n", {0, 4000000000u}, {QStringLiteral("4000000000")}, 0);
+    }
+
     // A pin renamed through its slot is the name a program finds at once.
     void renamedPinIsFoundByName()
     {

@@ -207,6 +207,14 @@ const Program programs[] = {
      "open 106 \n"
      "empty 3 \n"
      "conv 1 110 \n"},
+    // a counter without a start value starts at 0 in its own type, whatever
+    // it held, in a body run in line and in a block variable run by the operation
+    {"counter_without_start",
+     "float f 7.5; int i 9; block b { puts (str f); };\n"
+     "loop { puts (str f); } 2 f;\n"
+     "f = 7.5; loop b 2 f; puts \"after\" (str f);\n"
+     "loop { } 3 i; puts \"int\" (str i);\n",
+     "0.00 \n1.00 \n0.00 \n1.00 \nafter 2.00 \nint 3 \n"},
     {"calls_in_place",
      "int total 0, depth;\n"
      "block add { int a (par# 0), b (par# 1 5); total += ((a + b) % 7); };\n"

@@ -9,6 +9,7 @@
 #include <QStyleHints>
 #include <QSystemTrayIcon>
 
+#include "paneldrag.h"
 #include "widgettest.h"
 
 class PanelTest : public QObject {
@@ -22,22 +23,6 @@ class PanelTest : public QObject {
 
     QObject *p() const { return panel->object; }
     QString pin() const { return QString::fromUtf8("Виртуальный прибор.0"); }
-
-    void mouse(QEvent::Type type, QWidget *w, QPoint global, Qt::MouseButton button = Qt::LeftButton)
-    {
-        QMouseEvent e(type, w->mapFromGlobal(global), global, type == QEvent::MouseMove ? Qt::NoButton : button,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : button, Qt::NoModifier);
-        QApplication::sendEvent(w, &e);
-    }
-    // A drag of the widget in edit mode, by whole steps of ten pixels.
-    void drag(QWidget *w, QPoint by)
-    {
-        const QPoint start = w->mapToGlobal(QPoint(5, 5)) / 10 * 10;
-        mouse(QEvent::MouseButtonPress, w, start);
-        QTest::qWait(QApplication::styleHints()->mouseDoubleClickInterval() * 2 + 20);
-        mouse(QEvent::MouseMove, w, start + by);
-        mouse(QEvent::MouseButtonRelease, w, start + by);
-    }
 
     // A fresh panel that the host's start-up never unlocked.
     void reloadLocked()

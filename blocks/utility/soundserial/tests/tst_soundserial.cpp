@@ -183,6 +183,22 @@ private slots:
             QCOMPARE(sink->values[i].toDouble(), double(i * 10)); // in order
     }
 
+    // The switch-off returns only when the worker's pass has ended, however
+    // long the block it was working through.
+    void switchOffReturnsAfterTheWorker()
+    {
+        block->exchangeSettings(serialiserSettings(0, 0), nullptr, nullptr);
+        switchOn(true);
+        auto input = samples(QMetaType::Double, 2000000, 1);
+        feed(input.get());
+        auto *worker = serialiser->findChild<QThread *>();
+        QVERIFY(worker);
+        QTRY_VERIFY_WITH_TIMEOUT(!sink->values.isEmpty(), 20000);
+        QVERIFY(worker->isRunning());
+        switchOn(false);
+        QVERIFY(!worker->isRunning());
+    }
+
     void stopEndsWorker()
     {
         QSignalSpy dead(serialiser, SIGNAL(pluginDead(SEGINTERFACES*)));
