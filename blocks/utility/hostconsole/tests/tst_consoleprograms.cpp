@@ -4,6 +4,7 @@
 
 #include <QSettings>
 #include <QTest>
+#include <QTextCodec>
 
 #include "hostprocess.h"
 
@@ -25,7 +26,9 @@ private slots:
         // block 1 asks for a program that does not exist.
         QFile source(app.filePath("prog0.ry"));
         QVERIFY(source.open(QIODevice::WriteOnly));
-        source.write("puts \"привет из программы\";\nint z 0;\nint q;\nq = (1 / z);\n");
+        // Ry sources are windows-1251, as the source editor writes them.
+        source.write(QTextCodec::codecForName("windows-1251")
+                         ->fromUnicode(QStringLiteral("puts \"привет из программы\";\nint z 0;\nint q;\nq = (1 / z);\n")));
         source.close();
 
         HostProcess host(app);
