@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -34,7 +35,12 @@ public:
                     if (saveAs.isEmpty()) {
                         dialog->reject();
                     } else {
-                        dialog->selectFile(saveAs);
+                        // typed into the name field, as a user does: selectFile alone may
+                        // leave only the directory selected while the dialog reads it
+                        if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit"))
+                            name->setText(saveAs);
+                        else
+                            dialog->selectFile(saveAs);
                         QMetaObject::invokeMethod(dialog, "accept");
                     }
                 }

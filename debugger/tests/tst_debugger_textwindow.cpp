@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTextCodec>
 
+#include "answerbox.h"
 #include "debuggerwindow.h"
 
 namespace {
@@ -75,7 +76,11 @@ private slots:
         QVERIFY(w.apply(typed, false, 3));
         QCOMPARE(parameters->item(0, 2)->text(), typed);
 
-        w.call("slSaveFile");
+        {
+            // the source's comment and layout go with the printed program: the user agrees
+            BoxAnswer user(QMessageBox::Yes);
+            w.call("slSaveFile");
+        }
         const QByteArray saved = fileBytes(path);
         for (const QString& unchanged : {QStringLiteral("приветствие"), QStringLiteral("показ"), "\"" + greeting + "\""})
             QVERIFY2(saved.contains(windows1251(unchanged)), qPrintable(unchanged));
