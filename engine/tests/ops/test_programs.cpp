@@ -38,6 +38,17 @@ std::string printed(const std::string& transcript)
     return transcript.substr(start, error - start) + "error " + std::to_string(code);
 }
 
+// Blocks nested deeper than the executor's own frames go on through native
+// recursion; the sanitizers' larger native frames meet the nesting guard sooner.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DEEP_BLOCKS "30000"
+#endif
+#endif
+#ifndef DEEP_BLOCKS
+#define DEEP_BLOCKS "70000"
+#endif
+
 struct Program {
     const char* name;
     const char* source;
@@ -167,9 +178,9 @@ const Program programs[] = {
      "loop { if ((k % 3) == 0) { code c { total += 1000; }; } { code c { total += 1; }; }; call c; } 9 k;\n"
      "puts (str total);\n"
      "block e; int m;\n"
-     "code e { m ++; if (m < 70000) { if TRUE e; }; };\n"
+     "code e { m ++; if (m < " DEEP_BLOCKS ") { if TRUE e; }; };\n"
      "exec e; puts (str m);\n",
-     "2525 0 \n5531 \n70000 \n"},
+     "2525 0 \n5531 \n" DEEP_BLOCKS " \n"},
     {"known_cell_types",
      "uint a 10, b 3, r; int x -7, y 2, z; float p 1.5, q; bool t;\n"
      "r = (a % b); z = (x % y); puts (str r) (str z);\n"
