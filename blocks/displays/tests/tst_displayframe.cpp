@@ -56,6 +56,26 @@ QString rowText(const SOCKETINFO &r)
 
 } // namespace
 
+
+// The first of three instances joined to a panel, its widget 100 x 40 at (100, 100).
+struct WidgetOnPanel {
+    ThreeInstances three;
+    RealPanel panel;
+    QObject *obj = nullptr;
+    QWidget *w = nullptr;
+
+    explicit WidgetOnPanel(const char *module) : three(module) {}
+    bool load()
+    {
+        if (!three.load() || !panel.load() || !joinPanel(three[0], panel))
+            return false;
+        obj = three[0];
+        w = three.widget<QWidget>(0);
+        w->setGeometry(100, 100, 100, 40);
+        return true;
+    }
+};
+
 class DisplayFrame : public QObject {
     Q_OBJECT
 
@@ -190,15 +210,12 @@ private slots:
     void designModeFrameAndDoubleClick()
     {
         QFETCH(int, index);
-        ThreeInstances three(family[index].module);
-        QVERIFY(three.load());
-        RealPanel panel;
-        QVERIFY(panel.load());
-        QObject *obj = three[0];
-        QVERIFY(joinPanel(obj, panel));
+        WidgetOnPanel on(family[index].module);
+        QVERIFY(on.load());
+        RealPanel &panel = on.panel;
+        QObject *obj = on.obj;
+        QWidget *w = on.w;
         panel.setEditMode(true);
-        auto *w = three.widget<QWidget>(0);
-        w->setGeometry(100, 100, 100, 40);
         QWindow *window = panel.window()->windowHandle();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         auto *area = qobject_cast<QAbstractScrollArea *>(w);
@@ -228,14 +245,11 @@ private slots:
     void hoverFrameFromTheSchemeItem()
     {
         QFETCH(int, index);
-        ThreeInstances three(family[index].module);
-        QVERIFY(three.load());
-        RealPanel panel;
-        QVERIFY(panel.load());
-        QObject *obj = three[0];
-        QVERIFY(joinPanel(obj, panel));
-        auto *w = three.widget<QWidget>(0);
-        w->setGeometry(100, 100, 100, 40);
+        WidgetOnPanel on(family[index].module);
+        QVERIFY(on.load());
+        RealPanel &panel = on.panel;
+        QObject *obj = on.obj;
+        QWidget *w = on.w;
         QVERIFY(QMetaObject::invokeMethod(obj, "getSomeText"));
         QVERIFY(!showsHoverFrame(w));
         QVERIFY(QMetaObject::invokeMethod(obj, "schemeItemLeaved"));
