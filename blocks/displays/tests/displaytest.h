@@ -65,9 +65,7 @@ inline QVariantList values(const QSignalSpy &spy, int argument = 1)
 // shows the blue hover frame the scheme item's hover marks it with.
 inline bool joinPanel(QObject *block, RealPanel &panel)
 {
-    return joinRow(block, "sendMyWidget(QWidget*)", panel.object, SLOT(getWidget(QWidget*))) &&
-           joinRow(block, "setIntegrator(Integrator*)", panel.object, SIGNAL(sendMe(Integrator*))) &&
-           QMetaObject::invokeMethod(block, "onDialog");
+    return joinToPanel(block, panel.object) && QMetaObject::invokeMethod(block, "onDialog");
 }
 
 inline bool showsHoverFrame(QWidget *w)

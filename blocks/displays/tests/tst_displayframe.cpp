@@ -188,8 +188,7 @@ private slots:
         RealPanel panel;
         QVERIFY(panel.load());
         for (QObject *obj : three.block.objects) {
-            QVERIFY(joinRow(obj, "sendMyWidget(QWidget*)", panel.object, SLOT(getWidget(QWidget*))));
-            QVERIFY(joinRow(obj, "setIntegrator(Integrator*)", panel.object, SIGNAL(sendMe(Integrator*))));
+            QVERIFY(joinToPanel(obj, panel.object));
         }
         QVERIFY(QMetaObject::invokeMethod(three[0], "onDialog"));
         QCOMPARE(three.widget<QWidget>(0)->parentWidget(), panel.window());

@@ -15,8 +15,7 @@ class GroupBox : public QObject {
     // Puts a widget block on the stand-in panel as the host and the panel do.
     static void putOnPanel(QObject *obj, RealPanel &panel)
     {
-        QVERIFY(joinRow(obj, "sendMyWidget(QWidget*)", panel.object, SLOT(getWidget(QWidget*))));
-        QVERIFY(joinRow(obj, "setIntegrator(Integrator*)", panel.object, SIGNAL(sendMe(Integrator*))));
+        QVERIFY(joinToPanel(obj, panel.object));
         QVERIFY(QMetaObject::invokeMethod(obj, "onDialog"));
     }
 

@@ -64,8 +64,7 @@ private slots:
         for (QObject *obj : block->objects) {
             exchange(obj, {});
             // The paired head rows, as the host joins them.
-            QVERIFY(joinRow(obj, "sendMyWidget(QWidget*)", panel->object, SLOT(getWidget(QWidget*))));
-            QVERIFY(joinRow(obj, "setIntegrator(Integrator*)", panel->object, SIGNAL(sendMe(Integrator*))));
+            QVERIFY(joinToPanel(obj, panel->object));
             QObject::connect(obj, SIGNAL(changeVariant(QString,QVariant,bool,bool)), &receiver,
                              SLOT(changeVariant(QString,QVariant,bool,bool)));
             QObject::connect(obj, SIGNAL(editSetting(QString,QString)), &receiver, SLOT(editSetting(QString,QString)));

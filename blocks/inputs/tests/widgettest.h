@@ -179,6 +179,14 @@ inline bool joinRow(QObject *block, const char *signature, QObject *other, const
     return bool(QObject::connect(other, otherSignature, block, row->signature));
 }
 
+// Joins a widget block to an instrument panel as the host does: the block
+// hands the panel its widget, the panel hands the block its integrator.
+inline bool joinToPanel(QObject *block, QObject *panel)
+{
+    return joinRow(block, "sendMyWidget(QWidget*)", panel, SLOT(getWidget(QWidget*))) &&
+           joinRow(block, "setIntegrator(Integrator*)", panel, SIGNAL(sendMe(Integrator*)));
+}
+
 // The settings exchange the host performs, through the virtual operation.
 inline SettingsList exchange(QObject *block, const SettingsList &list, QString *message = nullptr,
                              QString *key = nullptr)

@@ -47,8 +47,7 @@ private slots:
         b = qobject_cast<QWidget *>(dial->objects.first());
         for (QObject *w : {static_cast<QObject *>(a), static_cast<QObject *>(b)}) {
             exchange(w, {});
-            QVERIFY(joinRow(w, "sendMyWidget(QWidget*)", p(), SLOT(getWidget(QWidget*))));
-            QVERIFY(joinRow(w, "setIntegrator(Integrator*)", p(), SIGNAL(sendMe(Integrator*))));
+            QVERIFY(joinToPanel(w, p()));
         }
     }
     void cleanup()
@@ -243,8 +242,7 @@ private slots:
         QVERIFY(boxes.load());
         auto *box = qobject_cast<QWidget *>(boxes.objects.first());
         exchange(box, {});
-        QVERIFY(joinRow(box, "sendMyWidget(QWidget*)", p(), SLOT(getWidget(QWidget*))));
-        QVERIFY(joinRow(box, "setIntegrator(Integrator*)", p(), SIGNAL(sendMe(Integrator*))));
+        QVERIFY(joinToPanel(box, p()));
         QVERIFY(QMetaObject::invokeMethod(box, "onDialog"));
         QVERIFY(QMetaObject::invokeMethod(a, "onDialog"));
         box->setGeometry(100, 40, 200, 150);

@@ -24,8 +24,7 @@ class PanelEditTest : public QObject {
     void join(QObject *w)
     {
         exchange(w, {});
-        QVERIFY(joinRow(w, "sendMyWidget(QWidget*)", p(), SLOT(getWidget(QWidget*))));
-        QVERIFY(joinRow(w, "setIntegrator(Integrator*)", p(), SIGNAL(sendMe(Integrator*))));
+        QVERIFY(joinToPanel(w, p()));
     }
 
     static bool offersUndoOrRedo(const QStringList &entries)
