@@ -233,6 +233,7 @@ private:
     void nameScheme(const QString &name);
     void rememberLastScheme(const QString &name);
     void stopTimedOut();
+    void holdRefusedScheme();
     void writePendingSettings();
 
     QApplication *application;
@@ -253,6 +254,8 @@ private:
     bool stopping = false;
     bool ended = false;
     bool runAfterLoad = false;
+    bool switchingSchemeOn = false;
+    bool startRefused = false;
     int busyCount = 0;
     bool sceneUpdatePending = false;
     int compileTimeLimitMs = 120000;

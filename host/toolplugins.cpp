@@ -240,8 +240,11 @@ void MainWindow::serveProgramRequest(const ProgramRequest &request)
 
 void MainWindow::runProgramFor(const QString &path, QObject *requester)
 {
-    if (!isSource(path) && !recompileIfStale(QFileInfo(path)))
+    if (!isSource(path) && !recompileIfStale(QFileInfo(path))) {
+        if (switchingSchemeOn)
+            startRefused = true;
         return;
+    }
     routeRunRequest(path, ryInterfaceOfSender(requester));
 }
 

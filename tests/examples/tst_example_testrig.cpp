@@ -107,6 +107,46 @@ private slots:
         QCOMPARE(app.widget("Кнопка.0"), QStringLiteral("off"));
         QVERIFY2(app.messageBoxes().isEmpty(), qPrintable(app.messageBoxes().join('\n')));
     }
+
+    // A start the program refuses, because its text does not compile, holds the
+    // scheme again: the panel's button offers to start, and once the text is
+    // mended its next click runs the program.
+    void refusedStartHoldsTheScheme()
+    {
+        ExampleApp app({{"testrig"},
+                        {"panelboard", "panelbutton", "panelslider", "panelcombo", "panellcdint", "panelprogress",
+                         "panelconsole", "rycontrolinterface", "rypanelslider", "rypanelcombo", "rypanellcdint",
+                         "rypanelprogress", "rypanelconsole"},
+                        {"ry_controlinterface", "ry_panelslider", "ry_panelcombo", "ry_panellcdint", "ry_panelprogress",
+                         "ry_panelconsole"}});
+        QFile source(app.programs("testrig.0.ry"));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QByteArray text = source.readAll();
+        source.close();
+        QVERIFY(text.contains("comboGetCurrent"));
+        QVERIFY(source.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        source.write(QByteArray(text).replace("comboGetCurrent", "comboGetCurent"));
+        source.close();
+        QVERIFY2(app.start(), qPrintable(app.messages()));
+
+        for (const QString &start : {QStringLiteral("click|Кнопка.0"), QStringLiteral("click|schemeRunHold")}) {
+            const int done = app.commandsDone();
+            app.command(start);
+            QTRY_VERIFY_WITH_TIMEOUT(app.commandsDone() > done, 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(app.widget("Кнопка.0"), QStringLiteral("off"), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(app.widget("schemeRunHold"), QStringLiteral("off"), 10000);
+            QCOMPARE(app.widget(console), QString());
+        }
+
+        QVERIFY(source.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        source.write(text);
+        source.close();
+        app.command("click|Кнопка.0");
+        QTRY_VERIFY2_WITH_TIMEOUT(app.widget(console) == QLatin1String("30 x 1 = 30"),
+                                  qPrintable(app.widget(console) + " / " + app.messages()), 20000);
+        QCOMPARE(app.widget("Кнопка.0"), QStringLiteral("on"));
+        QCOMPARE(app.widget("schemeRunHold"), QStringLiteral("on"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TstExampleTestRig)
