@@ -130,6 +130,27 @@ struct Reader {
     // Index of the code word a pointer designates.
     uint32_t code_index(RyWord p) { return uint32_t(reinterpret_cast<RyWord*>(p) - page); }
 
+    // A variable holds the type of its declaration before that runs, as it
+    // does straight after compiling: a block run earlier that reads it finds
+    // a variable without a value, not a cell of no type.
+    static void type_declared(const RyWord* parameters, uint32_t n, TYPDESC* type)
+    {
+        const ARRAY& vars = ry_state.variables;
+        for (uint32_t i = 0; i < n; ++i) {
+            auto* p = reinterpret_cast<char*>(parameters[i]);
+            if (p == RY_MARKER_PTR) {
+                ++i;  // the array; its size follows
+                p = i < n ? reinterpret_cast<char*>(parameters[i]) : nullptr;
+                ++i;
+            }
+            if (p < vars.begin || p >= vars.limit)
+                continue;  // an initial value
+            auto* cell = reinterpret_cast<VALCELL*>(p);
+            if (!cell->type)
+                cell->type = type;
+        }
+    }
+
     void parameter(int internal, uint32_t i, uint32_t params)
     {
         uint8_t tag;
@@ -271,6 +292,8 @@ struct Reader {
         }
         if (internal == 1)
             finalisers.push_back(code_index(reinterpret_cast<RyWord>(start + 1)));
+        if (op && (op->flags & RY_OP_TYPE) && !reference3)
+            type_declared(start + 4, params, op->return_type.type);
         (void)head_index;
     }
 

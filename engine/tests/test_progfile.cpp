@@ -250,6 +250,13 @@ void test_two_ways()
         {"array sized by a variable of its own declaration", "uint n 2 v[n]; v[1] = 5; puts (str (sizeof v)) (str v[1]);"},
         {"stopped in an endless loop", "int i; loop { i += 1; puts (str i); };"},
         {"run-time error", "int v[1]; int i 3; puts \"a\"; v[i] = 1;"},
+        // a block run before the declarations of variables it names
+        {"text read before its declaration", "block b { puts s; }; exec b; str s;"},
+        {"text joined before its declaration", "block b { puts (concat s \"y\"); }; exec b; str s;"},
+        {"text given before its declaration", "block b { s = \"x\"; }; exec b; str s; puts s;"},
+        {"number counted before its declaration", "block b { n += 1; puts (str n); }; exec b; int n; puts (str n);"},
+        {"float shown before its declaration", "block b { puts (str f); }; exec b; float f;"},
+        {"array measured before its declaration", "block b { puts (str (sizeof v)); }; exec b; uint k 2 v[k];"},
     };
     for (const char* corpus : {"compile", "run", "twoways"}) {
         std::string dir = std::string(RY_TEST_SOURCE_DIR) + "/fuzz/corpus/" + corpus;
