@@ -4,6 +4,8 @@
 #include <QStringDecoder>
 #include <QTextCodec>
 
+#include "programtext.h"
+
 QString engineText(const char *bytes)
 {
     if (!bytes)
@@ -13,8 +15,7 @@ QString engineText(const char *bytes)
     QString text = utf8.decode(raw);
     if (!utf8.hasError())
         return QCoreApplication::translate("main_stdplugin", raw.constData());
-    static QTextCodec *national = QTextCodec::codecForName("windows-1251");
-    return national ? national->toUnicode(raw) : QString::fromLatin1(raw);
+    return sourceTextCodec()->toUnicode(raw);
 }
 
 QByteArray enginePath(const QString &path) { return path.toLocal8Bit(); }
