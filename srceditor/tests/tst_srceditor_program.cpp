@@ -16,6 +16,7 @@
 #include <QTextBlock>
 #include <QToolTip>
 
+#include <csignal>
 #include <functional>
 #include <sys/stat.h>
 
@@ -372,9 +373,14 @@ void TstSrcEditorProgram::busyCompilerFailsTheStaleProgramsCompile()
     QSignalSpy reports(editor, SIGNAL(compilerErrorFound(bool)));
     const bool compiled = host->recompileIfStale(QFileInfo("stale.cp"));
     {
+        // The compile may take its text and close the pipe before anything is
+        // written to it: the write then fails, which must not end the test.
+        const auto previous = std::signal(SIGPIPE, SIG_IGN);
         QFile writer(pipe);
         QVERIFY(writer.open(QIODevice::WriteOnly));
         writer.write("int y;");
+        writer.close();
+        std::signal(SIGPIPE, previous);
     }
     waitForIdleEngine();
     QFile::remove(pipe);
