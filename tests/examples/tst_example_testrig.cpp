@@ -14,6 +14,22 @@ const QString lcd = QStringLiteral("LCD-целое.0");
 const QString progress = QStringLiteral("Прогресс.0");
 const QString console = QStringLiteral("Мини-консоль.0");
 
+// The example's blocks and libraries; with the source editor and the debugger
+// when the program is also edited and debugged.
+ExampleParts testrig(bool editAndDebug = false)
+{
+    ExampleParts parts{{"testrig"},
+                       {"panelboard", "panelbutton", "panelslider", "panelcombo", "panellcdint", "panelprogress",
+                        "panelconsole", "rycontrolinterface", "rypanelslider", "rypanelcombo", "rypanellcdint",
+                        "rypanelprogress", "rypanelconsole"},
+                       {"ry_controlinterface", "ry_panelslider", "ry_panelcombo", "ry_panellcdint", "ry_panelprogress",
+                        "ry_panelconsole"},
+                       editAndDebug};
+    if (editAndDebug)
+        parts.blocks << "rysrceditor";
+    return parts;
+}
+
 } // namespace
 
 class TstExampleTestRig : public QObject {
@@ -22,13 +38,7 @@ class TstExampleTestRig : public QObject {
 private slots:
     void panelDrivesTheProgram()
     {
-        ExampleApp app({{"testrig"},
-                        {"panelboard", "panelbutton", "panelslider", "panelcombo", "panellcdint", "panelprogress",
-                         "panelconsole", "rycontrolinterface", "rypanelslider", "rypanelcombo", "rypanellcdint",
-                         "rypanelprogress", "rypanelconsole", "rysrceditor"},
-                        {"ry_controlinterface", "ry_panelslider", "ry_panelcombo", "ry_panellcdint", "ry_panelprogress",
-                         "ry_panelconsole"},
-                        true});
+        ExampleApp app(testrig(true));
         QVERIFY2(app.start(), qPrintable(app.messages()));
         QCOMPARE(app.widget("Кнопка.0"), QStringLiteral("off"));
         QCOMPARE(app.widget("schemeRunHold"), QStringLiteral("off"));
@@ -82,12 +92,7 @@ private slots:
     // main window's Run and Hold turn it, and its next click does what it shows.
     void panelButtonFollowsTheScheme()
     {
-        ExampleApp app({{"testrig"},
-                        {"panelboard", "panelbutton", "panelslider", "panelcombo", "panellcdint", "panelprogress",
-                         "panelconsole", "rycontrolinterface", "rypanelslider", "rypanelcombo", "rypanellcdint",
-                         "rypanelprogress", "rypanelconsole"},
-                        {"ry_controlinterface", "ry_panelslider", "ry_panelcombo", "ry_panellcdint", "ry_panelprogress",
-                         "ry_panelconsole"}});
+        ExampleApp app(testrig());
         QVERIFY2(app.start(), qPrintable(app.messages()));
         app.command("click|schemeRunHold");
         QTRY_VERIFY2_WITH_TIMEOUT(app.widget(console) == QLatin1String("30 x 1 = 30"),
@@ -113,12 +118,7 @@ private slots:
     // mended its next click runs the program.
     void refusedStartHoldsTheScheme()
     {
-        ExampleApp app({{"testrig"},
-                        {"panelboard", "panelbutton", "panelslider", "panelcombo", "panellcdint", "panelprogress",
-                         "panelconsole", "rycontrolinterface", "rypanelslider", "rypanelcombo", "rypanellcdint",
-                         "rypanelprogress", "rypanelconsole"},
-                        {"ry_controlinterface", "ry_panelslider", "ry_panelcombo", "ry_panellcdint", "ry_panelprogress",
-                         "ry_panelconsole"}});
+        ExampleApp app(testrig());
         QFile source(app.programs("testrig.0.ry"));
         QVERIFY(source.open(QIODevice::ReadOnly));
         const QByteArray text = source.readAll();
