@@ -233,6 +233,7 @@ private:
     void nameScheme(const QString &name);
     void rememberLastScheme(const QString &name);
     void stopTimedOut();
+    void awaitAnswerBeforeTimeLimit();
     void holdRefusedScheme();
     void writePendingSettings();
 

@@ -1,8 +1,8 @@
 // Shutdown: ask who can object, switch the scheme off, stop every plug-in,
 // wait for their reports, keep the window places, leave the event loop.
 
+#include <QApplication>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QTimer>
 
 #include "connectableitem.h"
@@ -11,6 +11,8 @@
 #include "variantsettings.h"
 
 namespace {
+
+constexpr int answerPollMs = 200;
 
 // How long the plug-ins may take to report that they have stopped.
 int stopTimeLimitMs()
@@ -60,9 +62,25 @@ void MainWindow::stopTimedOut()
 {
     if (ended)
         return;
+    if (QApplication::activeModalWidget()) {
+        awaitAnswerBeforeTimeLimit();
+        return;
+    }
     showMessage(MessageKind::Warning, this, tr("ВНИМАНИЕ!"),
                 tr("Не все модули завершили работу за отведённое время.\nПрограмма будет закрыта."));
     shutDown();
+}
+
+// A plug-in asking the user while it stops (where to save a changed program)
+// is not stuck: its time starts again once the question is answered.
+void MainWindow::awaitAnswerBeforeTimeLimit()
+{
+    if (ended)
+        return;
+    if (QApplication::activeModalWidget())
+        QTimer::singleShot(answerPollMs, this, &MainWindow::awaitAnswerBeforeTimeLimit);
+    else
+        QTimer::singleShot(stopTimeLimitMs(), this, &MainWindow::stopTimedOut);
 }
 
 // Every settings object with changes not yet on disk, the parked own settings

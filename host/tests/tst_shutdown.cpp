@@ -62,6 +62,7 @@ class TstShutdown : public QObject {
 private slots:
     void lastSchemeRunsAndLateStopEndsCleanly();
     void silentPlugInEndsAfterTheTimeLimit();
+    void questionWhileStoppingIsWaitedFor();
     void userModeNeedsALastScheme();
     void savedSchemeIsReopenedAfterARestart();
 };
@@ -96,6 +97,21 @@ void TstShutdown::silentPlugInEndsAfterTheTimeLimit()
     QVERIFY2(r.finished, qPrintable(r.messages));
     QCOMPARE(r.exitCode, 0);
     QVERIFY2(r.messages.contains(QString::fromUtf8("Не все модули завершили работу")), qPrintable(r.messages));
+}
+
+// A plug-in that asks the user before it stops gets its answer, however long
+// the user takes, and then the whole time limit to stop.
+void TstShutdown::questionWhileStoppingIsWaitedFor()
+{
+    TempAppDir app;
+    install(app, "s1");
+    const AppRun r = app.run(environment({"FIXSCHEME_QUIT_WHEN_ON=1", "FIXSCHEME_STOP_ASKS_MS=1500",
+                                          "FIXSCHEME_STOP_DELAY_MS=250", "VOREL15_STOP_TIMEOUT_MS=300"}));
+    QVERIFY2(r.finished, qPrintable(r.messages));
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(!r.messages.contains(QString::fromUtf8("Не все модули завершили работу")), qPrintable(r.messages));
+    for (int i : {0, 1})
+        QCOMPARE(reported(app, i, "answered").toBool(), true);
 }
 
 void TstShutdown::userModeNeedsALastScheme()
