@@ -8,6 +8,7 @@
 #include "connectableitem.h"
 #include "instancenames.h"
 #include "mainwindow.h"
+#include "schemefile.h"
 #include "variantsettings.h"
 
 namespace {
@@ -110,6 +111,13 @@ void MainWindow::removeUnusedSchemeSettings()
     const QDir directory(scheme);
     if (!directory.exists())
         return;
+    // The saved scheme decides as well: closing without saving keeps the
+    // settings of the blocks it names, and a scheme file that cannot be read
+    // whole (damaged, or not there) keeps every settings file.
+    QFile schemeFile(directory.filePath(scheme + QStringLiteral(".vl11")));
+    QSet<QString> saved;
+    if (!schemeFile.open(QIODevice::ReadOnly) || !schemeDocumentInstances(schemeFile.readAll(), &saved))
+        return;
     QSet<QString> inUse, instances;
     for (SEGINTERFACES *d : std::as_const(*allInterfaces)) {
         instances.insert(instanceName(d) + QStringLiteral(".pst"));
@@ -119,6 +127,6 @@ void MainWindow::removeUnusedSchemeSettings()
     const QFileInfoList files = directory.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
     for (const QFileInfo &f : files)
         if (f.suffix() == QLatin1String("pst") && instances.contains(f.fileName()) &&
-            !inUse.contains(f.absoluteFilePath()))
+            !inUse.contains(f.absoluteFilePath()) && !saved.contains(f.completeBaseName()))
             QFile::remove(f.absoluteFilePath());
 }

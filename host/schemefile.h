@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPointF>
 #include <QRectF>
+#include <QSet>
 #include <QString>
 
 #include "plugincontract.h"
@@ -56,6 +57,10 @@ struct SchemeViewState {
     // Whether the zoom can be applied: finite and invertible.
     bool usableZoom() const;
 };
+
+// The instance names ("segname.instance") of the blocks a scheme document
+// places; false, and nothing certain, when the document is damaged.
+bool schemeDocumentInstances(const QByteArray &bytes, QSet<QString> *instances);
 
 // Parses a view document; false when it is no view document at all.
 bool readSchemeViewDocument(const QByteArray &bytes, SchemeViewState *view);

@@ -211,6 +211,18 @@ SchemeReadResult readSchemeDocument(const QByteArray &bytes, const QString &name
     return SchemeReadResult::Complete;
 }
 
+bool schemeDocumentInstances(const QByteArray &bytes, QSet<QString> *instances)
+{
+    QDomDocument document;
+    if (!document.setContent(bytes) || document.documentElement().tagName() != QLatin1String("vorel11scheme"))
+        return false;
+    for (QDomElement e = document.documentElement().firstChildElement(QStringLiteral("interfaces")); !e.isNull();
+         e = e.nextSiblingElement(QStringLiteral("interfaces")))
+        instances->insert(e.attribute(QStringLiteral("segname")) + QLatin1Char('.') +
+                          QString::number(e.attribute(QStringLiteral("instance")).toUInt()));
+    return true;
+}
+
 bool isUsableSchemeName(const QString &name)
 {
     if (name.isEmpty() || name.startsWith(QLatin1Char('.')) || name.contains(QLatin1String("..")))

@@ -18,6 +18,7 @@ private slots:
     void blockSettingsFollowTheScheme();
     void openingAppliesTheSchemeCopy();
     void clearingRemovesOnlyUnusedCopies();
+    void clearingKeepsWhatTheSavedSchemeNames();
     void savingUnderANameLeavesTheOldSchemeIntact();
     void unusableNamesAreRefused_data();
     void unusableNamesAreRefused();
@@ -106,6 +107,28 @@ void TstSchemeManagement::clearingRemovesOnlyUnusedCopies()
     QVERIFY(!QFile::exists(copyOf("tidy", 1)));
     QVERIFY(QFile::exists(w->programs("tidy/notes.pst")));
     QVERIFY(QFile::exists(w->programs("tidy/fixscheme.1.txt")));
+}
+
+// Closing without saving keeps the settings of the blocks the saved scheme
+// names; a scheme file that cannot be read whole keeps them all.
+void TstSchemeManagement::clearingKeepsWhatTheSavedSchemeNames()
+{
+    MainWindow *m = w->window;
+    for (const char *scheme : {"unsaved", "damaged"}) {
+        w->place(0, QPointF(100, 100));
+        w->place(1, QPointF(300, 100));
+        QVERIFY(m->saveUnderName(scheme));
+        if (QByteArray(scheme) == "damaged") {
+            QFile file(w->programs("damaged/damaged.vl11"));
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.resize(file.size() / 2));
+        }
+        // The second block leaves the scheme, and the change is not saved.
+        w->blocks[1]->item->moveToCollection();
+        m->resetToEmptyScheme();
+        QVERIFY2(QFile::exists(copyOf(scheme, 1)), scheme);
+        QVERIFY(QFile::exists(copyOf(scheme, 0)));
+    }
 }
 
 void TstSchemeManagement::savingUnderANameLeavesTheOldSchemeIntact()
