@@ -54,7 +54,9 @@ void WControl::mouseMoveEvent(QMouseEvent *event)
 {
     if (design.move(event))
         return;
-    WidgetClass::mouseMoveEvent(event);
+    // On the panel being edited a move short of a drag operates nothing.
+    if (!design.designMode())
+        WidgetClass::mouseMoveEvent(event);
     event->accept();
     design.refresh();
 }

@@ -237,6 +237,38 @@ private slots:
         QVERIFY(!panel->undo());
     }
 
+    // A dial turns under the mouse only in use: on the panel being edited a
+    // press and a move short of a drag leave its value alone.
+    void dialTurnsOnlyInUse_data()
+    {
+        QTest::addColumn<bool>("editing");
+        QTest::newRow("edited") << true;
+        QTest::newRow("in use") << false;
+    }
+    void dialTurnsOnlyInUse()
+    {
+        QFETCH(bool, editing);
+        LoadedBlock dials("paneldial");
+        QVERIFY(dials.load());
+        QVERIFY(dials.newInstance());
+        QWidget *dial = widget(dials.objects[1]);
+        exchange(dial, {});
+        QVERIFY(joinToPanel(dial, panel->object));
+        QVERIFY(QMetaObject::invokeMethod(dial, "onDialog"));
+        dial->setGeometry(150, 20, 80, 80);
+        panel->setEditMode(editing);
+        const int before = dial->property("value").toInt();
+        const QPoint at = globalOf(dial, QPoint(10, 40));
+        press(dial, at);
+        moveTo(dial, at + QPoint(0, QApplication::startDragDistance() / 2));
+        release(dial, at + QPoint(0, QApplication::startDragDistance() / 2));
+        QCOMPARE(dial->property("value").toInt() != before, !editing);
+        QCOMPARE(dial->geometry(), QRect(150, 20, 80, 80));
+        QMetaObject::invokeMethod(dial, "deselect");
+        QMetaObject::invokeMethod(dial, "offDialog");
+        panel->setEditMode(true);
+    }
+
     void groupBoxes()
     {
         TestGroupBox box(1, panel->window());
