@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
 #include <QTextCodec>
@@ -13,6 +14,7 @@
 #include "connectionregistry.h"
 #include "instancenames.h"
 #include "mainwindow.h"
+#include "variantsettings.h"
 #include "messages.h"
 #include "schemefile.h"
 
@@ -141,6 +143,13 @@ bool MainWindow::writeSchemeFile(const QString &name)
     schemeChanged(false);
     writeGeometryFile(name);
     schemeScene->syncWidgetBlockSettings();
+    // The other blocks write their settings as they change; a file that is gone
+    // (the open scheme's directory was deleted) is written again with the scheme.
+    for (ConnectableItem *item : schemeScene->connectableItems()) {
+        VariantSettings *settings = item->descriptor() ? item->descriptor()->settings : nullptr;
+        if (settings && !QFileInfo::exists(settings->fileName()))
+            settings->syncSettings();
+    }
     // Copies of blocks dragged off the scheme go once the scheme without them is on disk.
     for (SEGINTERFACES *d : takeSettingsToRemove())
         if (!(d->item && d->item->scene() == schemeScene))

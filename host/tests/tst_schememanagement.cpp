@@ -188,6 +188,7 @@ void TstSchemeManagement::deletingTouchesOnlyTheListedScheme()
     MainWindow *m = w->window;
     w->place(0, QPointF(100, 100));
     QVERIFY(m->saveUnderName("doomed"));
+    w->changeLevel(0, 6);
     QDir(w->programs()).mkdir("notascheme");
     m->loadSchemesCombo();
     QVERIFY(m->ui.schemesCombo->findText("doomed") >= 0);
@@ -211,10 +212,12 @@ void TstSchemeManagement::deletingTouchesOnlyTheListedScheme()
     w->answer = QMessageBox::Yes;
     m->on_deleteScheme_clicked();
     QVERIFY(!QDir(w->programs("doomed")).exists());
-    // The open scheme stays; saving it again recreates its directory.
+    // The open scheme stays; saving it again recreates its directory, with
+    // the settings of every block on it.
     QCOMPARE(w->onScheme(), QStringList{"fixscheme.0"});
     QVERIFY(m->on_saveScheme_clicked());
     QVERIFY(QFile::exists(w->programs("doomed/doomed.vl11")));
+    QCOMPARE(QSettings(copyOf("doomed", 0), QSettings::IniFormat).value("level").toInt(), 6);
 }
 
 void TstSchemeManagement::changedSchemeIsAskedAboutBeforeOpening()
