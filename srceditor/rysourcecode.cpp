@@ -7,6 +7,7 @@
 #include <QInputDialog>
 #include <QPainter>
 #include <QSaveFile>
+#include <QScrollBar>
 #include <QTextBlock>
 
 #include "editwindow.h"
@@ -118,11 +119,28 @@ bool RySourceCode::saveFile(QString filename)
         rewatch(watched);
         return false;
     }
+    if (!lost.isEmpty())
+        showSavedText(decodeSource(encodeSource(text)));
     modified = false;
     document()->setModified(false);
     reportButtons(0, 0, -1, -1, -1);
     watcher.addPath(sourceFile(filename));
     return true;
+}
+
+// After a save that put "?" for characters windows-1251 lacks, the editor shows
+// what the file holds, in one step that undo takes back.
+void RySourceCode::showSavedText(const QString &saved)
+{
+    const int position = textCursor().position();
+    const int scrolled = verticalScrollBar()->value();
+    QTextCursor all(document());
+    all.select(QTextCursor::Document);
+    all.insertText(saved);
+    QTextCursor at(document());
+    at.setPosition(qMin(position, document()->characterCount() - 1));
+    setTextCursor(at);
+    verticalScrollBar()->setValue(scrolled);
 }
 
 bool RySourceCode::toSave() { return saveFile(objectName()); }

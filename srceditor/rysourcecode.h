@@ -76,6 +76,7 @@ private:
     // The window's buttons follow this widget only while it is the current tab's.
     void reportButtons(int save, int saveAs, int undo, int redo, int compile);
     void rewatch(const QStringList &paths);
+    void showSavedText(const QString &saved);
 };
 
 class LineNumberArea : public QWidget {

@@ -197,6 +197,12 @@ void TstSrcEditorWindow::unencodableCharactersAreSavedOnlyWhenAgreed()
     f.answers << QMessageBox::Yes;
     QVERIFY(code->toSave());
     QCOMPARE(f.readFile("p.ry"), QByteArray("x \x88 ?"));
+    // The editor shows what the file holds, saved; undo brings the typed text back.
+    QCOMPARE(code->toPlainText(), QString("x \u20AC ?"));
+    QVERIFY(!code->document()->isModified());
+    code->undo();
+    QCOMPARE(code->toPlainText(), QString("x \u20AC \u4E2D"));
+    QVERIFY(code->document()->isModified());
 }
 
 void TstSrcEditorWindow::saveAsRenamesTheTabAndRefusesBadNames_data()
