@@ -235,6 +235,7 @@ private:
     void stopTimedOut();
     void awaitAnswerBeforeTimeLimit();
     void holdRefusedScheme();
+    void watchDirectoriesWithoutScheme(const QStringList &directories);
     void writePendingSettings();
 
     QApplication *application;

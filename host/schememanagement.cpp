@@ -19,15 +19,33 @@ void MainWindow::loadSchemesCombo()
     const QDir programs(programsDirectory);
     const QStringList directories =
         programs.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
+    QStringList waiting;
     {
         const QSignalBlocker blocker(ui.schemesCombo);
         ui.schemesCombo->clear();
-        for (const QString &d : directories)
+        for (const QString &d : directories) {
             if (QFileInfo::exists(programs.filePath(d + QLatin1Char('/') + d + QStringLiteral(".vl11"))))
                 ui.schemesCombo->addItem(d);
+            else
+                waiting << programs.filePath(d);
+        }
     }
     ui.schemesCombo->setCurrentIndex(0);
     selectedSchemeName = ui.schemesCombo->currentText();
+    watchDirectoriesWithoutScheme(waiting);
+}
+
+// A directory without its scheme file may be one being copied in: it is
+// watched until the file is there, and the list is made again then.
+void MainWindow::watchDirectoriesWithoutScheme(const QStringList &directories)
+{
+    const QStringList watched = watcher.directories();
+    for (const QString &d : watched)
+        if (d != programsDirectory && !directories.contains(d))
+            watcher.removePath(d);
+    for (const QString &d : directories)
+        if (!watched.contains(d))
+            watcher.addPath(d);
 }
 
 void MainWindow::nameScheme(const QString &name)

@@ -23,6 +23,7 @@ private slots:
     void unusableNamesAreRefused_data();
     void unusableNamesAreRefused();
     void deletingTouchesOnlyTheListedScheme();
+    void schemeCopiedInIsListed();
     void changedSchemeIsAskedAboutBeforeOpening();
     void runAndHoldSwitchOnlyTheBlocksOnTheScheme();
 
@@ -218,6 +219,21 @@ void TstSchemeManagement::deletingTouchesOnlyTheListedScheme()
     QVERIFY(m->on_saveScheme_clicked());
     QVERIFY(QFile::exists(w->programs("doomed/doomed.vl11")));
     QCOMPARE(QSettings(copyOf("doomed", 0), QSettings::IniFormat).value("level").toInt(), 6);
+}
+
+// A scheme directory copied into the programs directory is listed once its
+// scheme file is there, though the directory appeared first.
+void TstSchemeManagement::schemeCopiedInIsListed()
+{
+    MainWindow *m = w->window;
+    w->place(0, QPointF(100, 100));
+    QVERIFY(m->saveUnderName("original"));
+    QVERIFY(QDir(w->programs()).mkdir("copied"));
+    QTRY_VERIFY(m->ui.schemesCombo->findText("original") >= 0);
+    QTest::qWait(200);
+    QCOMPARE(m->ui.schemesCombo->findText("copied"), -1);
+    QVERIFY(QFile::copy(w->programs("original/original.vl11"), w->programs("copied/copied.vl11")));
+    QTRY_VERIFY_WITH_TIMEOUT(m->ui.schemesCombo->findText("copied") >= 0, 10000);
 }
 
 void TstSchemeManagement::changedSchemeIsAskedAboutBeforeOpening()
