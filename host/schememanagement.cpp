@@ -102,7 +102,12 @@ bool MainWindow::on_saveScheme_clicked()
     const QString name = schemeScene->objectName();
     if (isUnnamedScheme(name))
         return saveSchemeAs();
-    return writeSchemeFile(name);
+    if (!writeSchemeFile(name))
+        return false;
+    // The programs directory may have changed since the scheme was opened: its
+    // blocks then keep their settings beside the scheme where it now lies.
+    bindSchemeInstances(name, true);
+    return true;
 }
 
 void MainWindow::on_saveSchemeAs_clicked() { saveSchemeAs(); }

@@ -2,6 +2,7 @@
 // real host window.
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include "schemewindow.h"
@@ -24,10 +25,24 @@ private slots:
     void unusableNamesAreRefused();
     void deletingTouchesOnlyTheListedScheme();
     void schemeCopiedInIsListed();
+    void savingAfterTheProgramsDirectoryMoved();
     void changedSchemeIsAskedAboutBeforeOpening();
     void runAndHoldSwitchOnlyTheBlocksOnTheScheme();
 
 private:
+    // As the core settings dialog applies a new programs directory.
+    void setProgramsDirectory(const QString &directory)
+    {
+        MainWindow *m = w->window;
+        SettingsList list = m->coreSettings()->settingsList();
+        list[list.indexOfKey("programsDir")].value = directory;
+        SettingsList result;
+        QString message, key;
+        QVERIFY(QMetaObject::invokeMethod(m, "exchangeSettings", Q_RETURN_ARG(SettingsList, result),
+                                          Q_ARG(SettingsList, list), Q_ARG(QString *, &message),
+                                          Q_ARG(QString *, &key)));
+        QVERIFY2(message.isEmpty(), qPrintable(message));
+    }
     QString copyOf(const QString &scheme, int block) const
     {
         return w->programs(scheme + QString("/fixscheme.%1.pst").arg(block));
@@ -234,6 +249,27 @@ void TstSchemeManagement::schemeCopiedInIsListed()
     QCOMPARE(m->ui.schemesCombo->findText("copied"), -1);
     QVERIFY(QFile::copy(w->programs("original/original.vl11"), w->programs("copied/copied.vl11")));
     QTRY_VERIFY_WITH_TIMEOUT(m->ui.schemesCombo->findText("copied") >= 0, 10000);
+}
+
+// The programs directory changed while a scheme is open: saving the scheme
+// puts it and its blocks' settings in the new directory, where the blocks
+// keep their settings from then on.
+void TstSchemeManagement::savingAfterTheProgramsDirectoryMoved()
+{
+    MainWindow *m = w->window;
+    w->place(0, QPointF(100, 100));
+    QVERIFY(m->saveUnderName("travels"));
+    w->changeLevel(0, 4);
+    const QString elsewhere = w->dir.filePath("elsewhere");
+    QVERIFY(QDir().mkpath(elsewhere));
+    setProgramsDirectory(elsewhere);
+    QVERIFY(m->on_saveScheme_clicked());
+    const QString moved = QDir(elsewhere).filePath("travels/fixscheme.0.pst");
+    QVERIFY(QFile::exists(QDir(elsewhere).filePath("travels/travels.vl11")));
+    QCOMPARE(QSettings(moved, QSettings::IniFormat).value("level").toInt(), 4);
+    QCOMPARE(QFileInfo(w->blocks[0]->settings->fileName()), QFileInfo(moved));
+    m->resetToEmptyScheme();
+    setProgramsDirectory(w->programs());
 }
 
 void TstSchemeManagement::changedSchemeIsAskedAboutBeforeOpening()
