@@ -126,7 +126,8 @@ void MainWindow::debugProgram(QString path)
         return;
     wakeUp();
     slOpenFile(&path);
-    emit debuggerWindowOpen(programName, true);
+    blockProgram = path;
+    emit debuggerWindowOpen(programName.isEmpty() ? programName : blockProgram, true);
 }
 
 SEGINTERFACES* MainWindow::getRyInterfaces()
@@ -136,7 +137,7 @@ SEGINTERFACES* MainWindow::getRyInterfaces()
 
 void MainWindow::turnOn(QString program, bool on)
 {
-    if (program != programName)
+    if (program != programName && program != blockProgram)
         return;
     if (!on)
         slStop();

@@ -211,6 +211,9 @@ private:
     QString settingsFileName;
     QString programsDirectory;
     QString programName;
+    // The program of the block that asked for this debugger: the block knows
+    // the debugger by it, whatever name the program is saved under later.
+    QString blockProgram;
     bool running = false;
     DebugSession* session = nullptr;
     QMenu* itemMenu = nullptr;

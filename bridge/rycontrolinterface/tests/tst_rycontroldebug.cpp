@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "answerbox.h"
 #include "enginerig.h"
 
 namespace {
@@ -112,6 +113,31 @@ private slots:
 
         QMetaObject::invokeMethod(rig.block, "turnMeOn", Q_ARG(bool, false));
         QTRY_VERIFY_WITH_TIMEOUT(!debuggerBusy(), 10000);
+    }
+
+    // Saved in the debugger under a name of the user's choice, the program
+    // stays the block's there: the scheme's Run starts it in the debugger, and
+    // once the debugger closes the block runs its program itself again.
+    void savedUnderAnotherNameTheDebuggerStaysTheBlocks()
+    {
+        QVERIFY(debugger);
+        {
+            BoxAnswer answer(QMessageBox::Yes, rig.programs.filePath("copy.cp"));
+            QMetaObject::invokeMethod(debugger, "slSaveAsFile");
+            QVERIFY(answer.dialogs.size() == 1);
+        }
+        QVERIFY(QFile::exists(rig.programs.filePath("copy.cp")));
+        QMetaObject::invokeMethod(rig.block, "turnMeOn", Q_ARG(bool, true));
+        QTRY_VERIFY_WITH_TIMEOUT(debuggerBusy(), 10000);
+        QMetaObject::invokeMethod(rig.block, "turnMeOn", Q_ARG(bool, false));
+        QTRY_VERIFY_WITH_TIMEOUT(!debuggerBusy(), 10000);
+
+        QVERIFY(qobject_cast<QWidget *>(debugger)->close());
+        QMetaObject::invokeMethod(rig.block, "turnMeOn", Q_ARG(bool, true));
+        QTRY_VERIFY_WITH_TIMEOUT(EngineRig::busy(rig.runner), 10000);
+        QVERIFY(!debuggerBusy());
+        QMetaObject::invokeMethod(rig.block, "turnMeOn", Q_ARG(bool, false));
+        QTRY_VERIFY_WITH_TIMEOUT(!EngineRig::busy(rig.runner), 10000);
     }
 
     void cleanupTestCase()
