@@ -131,7 +131,8 @@ bool MainWindow::applyChoice(QString text, bool moveOn, int mode)
     Gitem* item = cursorItem();
     if (!item || running || refusesUnencodable(text))
         return false;
-    if (item->operation && !item->operation->ownerParameter)
+    // A replacement (mode 5) is offered for any operation, inside an expression too.
+    if (item->operation && (!item->operation->ownerParameter || mode == 5))
         return applyAtOperation(text, moveOn, mode);
     if (!item->parameter) {
         dock2->setChoiceText(text, 0);

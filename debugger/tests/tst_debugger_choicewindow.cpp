@@ -1,6 +1,9 @@
 // The choice dock: a program typed into an empty tree runs and prints; the
 // filter, the escapes of a string constant and the dock's keys; what each
 // choice mode offers and what a typed text binds to.
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+
 #include "debuggerwindow.h"
 
 class ChoiceWindowTest : public QObject {
@@ -237,6 +240,29 @@ private slots:
         w.type(typed);
         w.key(Qt::Key_Return);
         QVERIFY2(w.savedSource(path).startsWith(source), qPrintable(w.savedSource(path)));
+    }
+
+    // A replacement chosen for an operation inside an expression takes its place
+    // and keeps its operands, as one chosen for a statement does.
+    void nestedOperationIsReplaced()
+    {
+        const QString path = w.open("nested.ry");
+        // A click on the inner operation's sign puts the cursor on it, as a user does.
+        QGraphicsView* view = w.view();
+        bool offered = false;
+        for (QGraphicsItem* item : view->scene()->items()) {
+            const QPoint at = view->mapFromScene(item->sceneBoundingRect().center());
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+            if (w.operationAtCursor() != QString("Название: *") || parameters()->currentRow() != -1)
+                continue;
+            w.fill(5);
+            if ((offered = w.choices().contains("+")))
+                break;
+        }
+        QVERIFY(offered);
+        QVERIFY(w.apply("+", false, 5));
+        const QString saved = w.savedSource(path);
+        QVERIFY2(saved.contains("a = ( a + b ) ;"), qPrintable(saved));
     }
 
     // "12" at a str parameter binds a float constant.
