@@ -2,6 +2,9 @@
 // output goes to the system console.
 
 #include <QCoreApplication>
+#include <QTextCodec>
+
+#include <algorithm>
 
 #include "enginebuild.h"
 #include "programtext.h"
@@ -60,6 +63,20 @@ void main_stdplugin::engineOutput(const char *text)
                                      tr(" завершилась с ошибкой:\n"),
                                  unsigned(code), ry_state.ext_error_messages);
     else
-        // What a program prints leaves it with its block's one codec.
-        emit programNormalMessage(programWord("main_stdplugin", text, programTextCodecOf(owner)));
+        emit programNormalMessage(programOutputText(text));
+}
+
+// What a program prints leaves it with its block's one codec; the program
+// file's path, which the engine's own notices name as it was given, stays a
+// file-system path.
+QString main_stdplugin::programOutputText(const char *text) const
+{
+    QTextCodec *codec = programTextCodecOf(owner);
+    const QByteArray bytes(text);
+    const bool plainPath = std::all_of(path.begin(), path.end(), [](char c) { return uchar(c) < 0x80; });
+    const qsizetype at = plainPath ? -1 : bytes.indexOf(path);
+    if (at < 0)
+        return programWord("main_stdplugin", text, codec);
+    return programWord("main_stdplugin", bytes.left(at).constData(), codec) + QString::fromLocal8Bit(path) +
+           programWord("main_stdplugin", bytes.mid(at + path.size()).constData(), codec);
 }

@@ -60,6 +60,7 @@ public slots:
 private:
     void refuseWhileBusy(const QString &path);
     QString busyText(const QString &path) const;
+    QString programOutputText(const char *text) const;
     void unloadEngine();
 
     SEGINTERFACES *owner = nullptr;

@@ -396,6 +396,20 @@ private slots:
                    {text, QStringLiteral("Отправитель"), text}, 0);
     }
 
+    // The engine's notice of a program file it cannot load names the file as
+    // it lies on disk, though the program's own texts are windows-1251.
+    void missingProgramIsNamedReadably()
+    {
+        QSignalSpy printed(runner, SIGNAL(programNormalMessage(QString)));
+        const QString missing = QStringLiteral("Программа.0.cp");
+        QVERIFY(QMetaObject::invokeMethod(runner, "compileOrExecute", Q_ARG(QString, missing)));
+        QTRY_VERIFY_WITH_TIMEOUT(!printed.isEmpty() && !busy(runner), 10000);
+        QString text;
+        for (const QList<QVariant> &call : printed)
+            text += call.first().toString();
+        QVERIFY2(text.contains(QStringLiteral("File: ") + missing), qPrintable(text));
+    }
+
 private:
     // As the host does: the codec is taken up when the block is given its program name.
     void setNationalCodec(const QByteArray &name)
