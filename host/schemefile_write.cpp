@@ -14,9 +14,9 @@
 #include "connectionregistry.h"
 #include "instancenames.h"
 #include "mainwindow.h"
-#include "variantsettings.h"
 #include "messages.h"
 #include "schemefile.h"
+#include "variantsettings.h"
 
 namespace {
 

@@ -113,14 +113,15 @@ bool RySourceCode::saveFile(QString filename)
         rewatch(watched);
         return false;
     }
-    file.write(encodeSource(text));
+    const QByteArray bytes = encodeSource(text);
+    file.write(bytes);
     if (!file.commit()) {
         showMessage(MessageKind::Critical, nullptr, tr("Ошибка записи файла"), filename + "\n" + file.errorString());
         rewatch(watched);
         return false;
     }
     if (!lost.isEmpty())
-        showSavedText(decodeSource(encodeSource(text)));
+        showSavedText(decodeSource(bytes));
     modified = false;
     document()->setModified(false);
     reportButtons(0, 0, -1, -1, -1);

@@ -214,6 +214,8 @@ private:
     // The program of the block that asked for this debugger: the block knows
     // the debugger by it, whatever name the program is saved under later.
     QString blockProgram;
+    // The name the block is told about the debugger by.
+    QString nameForBlock() const { return blockProgram.isEmpty() ? programName : blockProgram; }
     bool running = false;
     DebugSession* session = nullptr;
     QMenu* itemMenu = nullptr;

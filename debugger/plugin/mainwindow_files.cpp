@@ -409,5 +409,5 @@ void MainWindow::closeEvent(QCloseEvent* event)
     if (event)
         event->accept();
     if (!exiting)
-        emit debuggerWindowOpen(blockProgram.isEmpty() ? programName : blockProgram, false);
+        emit debuggerWindowOpen(nameForBlock(), false);
 }

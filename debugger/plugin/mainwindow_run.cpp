@@ -15,7 +15,7 @@ void MainWindow::connectRun()
     session->thread()->setOutputCodec(programTextCodecOf(getRyInterfaces()));
     connect(session, &DebugSession::startPressed, this, &MainWindow::startPressed);
     connect(session, &DebugSession::stopPressed, this, &MainWindow::stopPressed);
-    connect(session, &DebugSession::debugRun, this, [this](bool on) { emit onDebugRunQStringBool(blockProgram.isEmpty() ? programName : blockProgram, on); });
+    connect(session, &DebugSession::debugRun, this, [this](bool on) { emit onDebugRunQStringBool(nameForBlock(), on); });
     connect(session, &DebugSession::busy, this,
             [this](const QString& text, int state) { emit IamBusy(busyName(), text, state); });
     connect(session, &DebugSession::runningChanged, this, &MainWindow::setRunningState);
