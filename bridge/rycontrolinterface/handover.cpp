@@ -77,17 +77,18 @@ void ProgramHandOver::endGeneration()
 
 bool ProgramHandOver::handOver(int input, int type, const char *sender, RyHandedValue value, uint64_t arrived)
 {
-    freeSlot.acquire();
+    const uint32_t round = freeSlot.acquire();
     const std::lock_guard lock(runChange);
     // A stop or a new run passes the free permit on, so that every queued
-    // value behind this one returns as quickly.
+    // value behind this one returns as quickly; a permit taken before the
+    // new run was prepared stays with the run that has ended.
     if (stopping() || arrived != generation()) {
-        freeSlot.release();
+        freeSlot.releaseTaken(round);
         return false;
     }
     RyControlReceive receive = RY_SLOT_LOAD(ry_control_table.receive);
     if (!receive) {
-        freeSlot.release();
+        freeSlot.releaseTaken(round);
         return false;
     }
     receive(type, sender, value, input);

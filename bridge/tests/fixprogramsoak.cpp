@@ -8,15 +8,16 @@
 // test writes the first).
 // After FIXPROGRAMSOAK_CYCLES cycles (default 100) it ends the program.
 //
-// It records as faults: an echo of a value outside a run or of another
-// cycle's value, a start without a stop or a stop without a start, the start
-// report of the wrong program, a run-time error, and a state that does not
-// change for 20 s (then it ends the program at once).
+// It records as faults: an echo of a value outside a run, of another
+// cycle's value or of a value echoed before, a start without a stop or a stop
+// without a start, the start report of the wrong program, a run-time error,
+// and a state that does not change for 20 s (then it ends the program at once).
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QObject>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTimer>
 
 #include "fixturereport.h"
@@ -99,6 +100,9 @@ public slots:
             fault(QStringLiteral("echo %1 outside a run").arg(v));
         else if (v / cycleMark != cycle)
             fault(QStringLiteral("echo %1 in the run of cycle %2").arg(v).arg(cycle));
+        else if (echoed.contains(v))
+            fault(QStringLiteral("echo %1 twice").arg(v));
+        echoed.insert(v);
         ++echoes;
     }
     void marker(QString, QVariant value)
@@ -224,6 +228,7 @@ private:
     bool inRun = false;
     int cycle = 0, lastCycle = 0, starts = 0, stops = 0, holdAfterMs = 0;
     qint64 echoes = 0, sequence = 0;
+    QSet<qint64> echoed;
     uint running = 0;
     QStringList faults;
 };
