@@ -56,9 +56,13 @@ void ProgramHandOver::prepare()
     guard.store(0, std::memory_order_release);
 }
 
-void ProgramHandOver::release()
+void ProgramHandOver::release() { releaseWith(stopped); }
+
+void ProgramHandOver::releaseAnew() { releaseWith(stopped | stoppedAnew); }
+
+void ProgramHandOver::releaseWith(int stopBits)
 {
-    guard.fetch_or(stopped, std::memory_order_acq_rel);
+    guard.fetch_or(stopBits, std::memory_order_acq_rel);
     if (RyControlStopNotify stop = RY_SLOT_LOAD(ry_control_table.stop_notify))
         stop();
     ready.release();
@@ -126,6 +130,8 @@ int ProgramHandOver::pause(int code)
         return ready.available() > 0 ? 1 : 0;
     case RY_PAUSE_RUN_NUMBER:
         return int(generation());
+    case RY_PAUSE_NEW_STOP:
+        return (guard.load(std::memory_order_acquire) & stoppedAnew) ? 1 : 0;
     default:
         return 0;
     }

@@ -36,6 +36,9 @@ public:
     void prepare();
     // The run stops: the program and every waiting hand-over return at once.
     void release();
+    // Asked again to stop a run whose stop is under way: a new stop, which
+    // also ends the program's stop handler.
+    void releaseAnew();
     bool stopping() const;
     // Values carry the generation they arrived in; older ones never reach the program.
     uint64_t generation() const;
@@ -57,7 +60,8 @@ public:
     int permits(int which);
 
 private:
-    enum : int { posting = 1, stopped = 2 };
+    enum : int { posting = 1, stopped = 2, stoppedAnew = 4 };
+    void releaseWith(int stopBits);
     CountingSemaphore freeSlot, ready, pauseGuard;
     std::atomic<int> guard{0};
     std::atomic<uint64_t> currentGeneration{0};

@@ -104,6 +104,8 @@ private:
 
     bool checkProgramFiles();
     bool runEntryReadsRun() const;
+    // The user's stop: Hold, the on/off pin or the menu's stop entry.
+    void askStop();
     void input(int number, const QString &pin, const QVariant &value);
     void startInput();
     void stopInput();

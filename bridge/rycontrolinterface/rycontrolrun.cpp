@@ -18,15 +18,38 @@ bool RyControl::runEntryReadsRun() const { return std::strcmp(ryControlMenu[Menu
 
 void RyControl::on_localMenuRun()
 {
-    const bool start = runEntryReadsRun();
-    if (start) {
-        initSemaphores();
-        runRequested = true;
-        emit localMenuRun(programFileName());
-    } else {
-        releaseSemaphores();
+    if (!runEntryReadsRun()) {
+        askStop();
+        return;
     }
-    emit turnOnOffExtenders(start);
+    initSemaphores();
+    runRequested = true;
+    emit localMenuRun(programFileName());
+    emit turnOnOffExtenders(true);
+}
+
+// Asked again while the run's stop is under way, a stop is a new one, which
+// also ends the program's stop handler; but not when the block leaves the
+// scheme meanwhile, as at shutdown right after the scheme's switch-off: the
+// two are one stop, and the second leaves the handler and the blocks it
+// uses (a message box it shows) alone.
+void RyControl::askStop()
+{
+    if (!handOver.stopping()) {
+        handOver.release();
+        emit turnOnOffExtenders(false);
+        return;
+    }
+    const quint64 run = handOver.generation();
+    QMetaObject::invokeMethod(
+        this,
+        [this, run] {
+            if (!onScheme || !handOver.stopping() || handOver.generation() != run)
+                return;
+            handOver.releaseAnew();
+            emit turnOnOffExtenders(false);
+        },
+        Qt::QueuedConnection);
 }
 
 void RyControl::turnMeOn(bool on)
@@ -44,8 +67,7 @@ void RyControl::turnMeOn(bool on)
     } else if (!on && runRequested) {
         // Hold before the engine reported the start: the run stops as soon as it begins.
         runRequested = false;
-        releaseSemaphores();
-        emit turnOnOffExtenders(false);
+        askStop();
     }
 }
 

@@ -1,11 +1,13 @@
 // Runs of a program-running block end cleanly in the real program: nothing of
-// one run reaches the next through many Holds and Runs, and the program's stop
-// handler runs at every shutdown.
+// one run reaches the next through many Holds and Runs, the program's stop
+// handler runs to its end at every shutdown, and a second Hold ends a stop
+// handler that does not end by itself.
 //
 // Each case runs a short series by default; longer ones are asked for with
 //     tst_programruns --cycles N --shutdowns N [QtTest arguments]
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTest>
 
@@ -34,10 +36,14 @@ QByteArray block(const char *segname, int x, const QByteArray &connections = {})
            "\" ypos=\"100\">\n" + connections + " </interfaces>\n";
 }
 
-QString report(const TempAppDir &app, const QString &key)
+QString report(const TempAppDir &app, const QString &key, const char *fixture = "fixprogramsoak")
 {
-    return QSettings(app.filePath("reports/fixprogramsoak.0.ini"), QSettings::IniFormat).value(key).toString();
+    return QSettings(app.filePath(QStringLiteral("reports/%1.0.ini").arg(QLatin1String(fixture))), QSettings::IniFormat)
+        .value(key)
+        .toString();
 }
+
+const char *timeLimitWarning = "Не все модули завершили работу";
 
 } // namespace
 
@@ -46,7 +52,9 @@ class TstProgramRuns : public QObject {
 
 private slots:
     void holdAndRunAgainAndAgain();
+    void everyShutdownRunsTheStopHandler_data();
     void everyShutdownRunsTheStopHandler();
+    void secondHoldEndsAnEndlessStopHandler();
 };
 
 // A driver feeds the block's two inputs all the time while it holds and runs
@@ -86,21 +94,37 @@ void TstProgramRuns::holdAndRunAgainAndAgain()
 }
 
 // A looping program asks the instrument panel to end the program; the shutdown
-// stops it, and its stop handler writes its line every time, also after the
-// further stops of the shutdown have come while it runs.
+// stops it, and its stop handler runs to its end every time: the further stops
+// of the shutdown that come while it runs cut neither the handler nor its wait
+// (a delay; a message box that closes by its time-out of 1 s).
+void TstProgramRuns::everyShutdownRunsTheStopHandler_data()
+{
+    QTest::addColumn<QByteArray>("wait");
+    QTest::addColumn<int>("waitMs");
+    QTest::addColumn<int>("series");
+    QTest::newRow("delay") << QByteArray("delay 300;") << 300 << shutdowns;
+    QTest::newRow("message box") << QByteArray("message \"wait\" 0 1024 0 \"\" \"\" 1;") << 1000 << 1;
+}
 void TstProgramRuns::everyShutdownRunsTheStopHandler()
 {
+    QFETCH(QByteArray, wait);
+    QFETCH(int, waitMs);
+    QFETCH(int, series);
     TempAppDir app;
-    installEngines(app, {"ry_controlinterface.so"}, {"rycontrolinterface.so", "panelboard.so"});
+    installEngines(app, {"ry_controlinterface.so", "ry_askvalue.so"},
+                   {"rycontrolinterface.so", "panelboard.so", "askvalue.so"});
     writeFile(app.filePath(QStringLiteral("Ry-интерфейс.0.ry")),
-              "uint out0 0;\nuint yes 1;\nonstop { delay 100; fileputs \"onstop.txt\" \"onstop\"; };\n"
+              "uint out0 0;\nuint yes 1;\n"
+              "onstop { fileputs \"begun.txt\" \"begun\"; " + wait + " fileputs \"onstop.txt\" \"onstop\"; };\n"
               "loop { send out0 yes; delay 1; };\n");
     installAutoRunScheme(app, "ends",
                          scheme(block("rycontrolinterface", 100,
                                       connection("universalOut01", "panelboard", "exitApplication")) +
                                 block("panelboard", 400)));
+    const QString begun = app.filePath("begun.txt");
     const QString lines = app.filePath("onstop.txt");
-    for (int run = 1; run <= shutdowns; ++run) {
+    for (int run = 1; run <= series; ++run) {
+        QFile::remove(begun);
         QFile::remove(lines);
         const AppRun r = app.run({}, 60000);
         QVERIFY2(r.finished, qPrintable(QStringLiteral("shutdown %1: %2").arg(run).arg(r.messages)));
@@ -108,7 +132,38 @@ void TstProgramRuns::everyShutdownRunsTheStopHandler()
         QFile written(lines);
         QVERIFY2(written.open(QIODevice::ReadOnly), qPrintable(QStringLiteral("shutdown %1 without onstop").arg(run)));
         QCOMPARE(written.readAll(), QByteArray("onstop "));
+        // File times tick in steps of a few milliseconds.
+        const qint64 waited = QFileInfo(begun).lastModified().msecsTo(QFileInfo(lines).lastModified());
+        QVERIFY2(waited >= waitMs - 20,
+                 qPrintable(QStringLiteral("shutdown %1: the handler waited %2 ms").arg(run).arg(waited)));
     }
+}
+
+// A stop handler that loops for ever goes on after a Hold, and a second Hold
+// ends it at once; the program then runs again, is stopped so again, and
+// closes without waiting out the time the plug-ins are given to stop.
+void TstProgramRuns::secondHoldEndsAnEndlessStopHandler()
+{
+    TempAppDir app;
+    installEngines(app, {"ry_controlinterface.so"}, {"rycontrolinterface.so"});
+    copyInto(app, fixtures + "fixprogramstops.so", QStringLiteral("plugins/fixprogramstops.so"));
+    writeFile(app.filePath(QStringLiteral("Ry-интерфейс.0.ry")),
+              "uint out0 0;\nonstop { loop { delay 100; fileputs \"tick.txt\" \"t\"; }; };\n"
+              "send out0 1;\nloop { delay 1; };\n");
+    installAutoRunScheme(app, "stops",
+                         scheme(block("rycontrolinterface", 100, connection("universalOut01", "fixprogramstops", "marker")) +
+                                block("fixprogramstops", 400)));
+    const AppRun r = app.run({}, 60000);
+    QVERIFY2(r.finished, qPrintable(r.messages));
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(report(app, "faults", "fixprogramstops").isEmpty(), qPrintable(report(app, "faults", "fixprogramstops")));
+    QVERIFY2(QFileInfo(app.filePath("tick.txt")).size() > 0, "the stop handler did not run");
+    const QStringList ended = report(app, "heldEndedMs", "fixprogramstops").split(QLatin1Char(','));
+    QCOMPARE(ended.size(), 2);
+    for (const QString &ms : ended)
+        QVERIFY2(ms.toInt() < 1000, qPrintable(QStringLiteral("ended %1 ms after the second Hold").arg(ms)));
+    QCOMPARE(report(app, "starts", "fixprogramstops").toInt(), 2);
+    QVERIFY2(!r.messages.contains(QString::fromUtf8(timeLimitWarning)), qPrintable(r.messages));
 }
 
 namespace {

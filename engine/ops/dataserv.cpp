@@ -132,7 +132,8 @@ int op_trace(void*, void** p, uint32_t count)
     return 1;
 }
 
-// Sleeps in short slices so that a stop request ends the wait.
+// Sleeps in short slices so that a stop request ends the wait; inside the
+// stop handler only a new stop does.
 int op_delay(void*, void** p, uint32_t)
 {
     VALCELL* ms = ry_param(p, 0);
@@ -145,7 +146,7 @@ int op_delay(void*, void** p, uint32_t)
     auto remaining = static_cast<uint64_t>(wanted < longest ? wanted : longest);
     using clock = std::chrono::steady_clock;
     const auto end = clock::now() + std::chrono::milliseconds(remaining);
-    while (!ry_state.stop_flag.load(std::memory_order_relaxed)) {
+    while (!ry_stop_waiting(ry_state.stop_flag.load(std::memory_order_relaxed))) {
         auto now = clock::now();
         if (now >= end)
             break;

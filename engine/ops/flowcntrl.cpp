@@ -251,11 +251,11 @@ int op_code(void*, void** p, uint32_t)
 
 int op_stop(void*, void**, uint32_t)
 {
-    // Inside the stop handler, where stops from outside wait for its end, the
-    // program's own stop ends the run at once.
+    // Inside the stop handler, where the stop being handled is asked for
+    // again from outside, the program's own stop ends the run at once.
     if (ry_state.stopping == RY_STOPPING_STOP)
         return ry_fail(38);
-    ry_state.stop_flag.store(1);
+    ry_stop_ask(ry_state.stop_flag);
     return 1;
 }
 

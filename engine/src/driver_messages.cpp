@@ -163,7 +163,7 @@ int ry_pause_prompt()
     switch (ry_read_key()) {
     case 0:
         ry_state.trace_on = 0;
-        ry_state.stop_flag.store(1);
+        ry_stop_ask(ry_state.stop_flag);
         return 0;
     case 1:
         ry_state.trace_on = 0;

@@ -109,16 +109,32 @@ inline void between_operations()
     ry_raise_error(32);
 }
 
-// A stop asked for again while the stop handler runs (Hold and the shutdown
-// each ask) does not cut the handler short; RY_STOP_NOW does.
+// While the stop handler runs, the stop word reads RY_STOP_HELD and every
+// operation comes here: the stop being handled, asked for again (a shutdown
+// asks several times), leaves the handler alone; a new stop ends it.
 void process_stop()
 {
-    const int asked = ry_state.stop_flag.exchange(0);
-    if (ry_state.stopping == RY_STOPPING_STOP && asked != RY_STOP_NOW)
-        return;
+    if (ry_state.stopping == RY_STOPPING_STOP) {
+        if (ry_state.stop_flag.load() != RY_STOP_NOW)
+            return;
+        ry_state.stop_flag.store(0);
+        ry_raise_error(38);
+    }
     ry_state.stopping = RY_STOPPING_STOP;
-    if (ry_state.onstop_handler)
-        ry_state.onstop_handler();
+    if (!ry_state.onstop_handler) {
+        ry_state.stop_flag.store(0);
+        ry_raise_error(38);
+    }
+    // A new stop asked for before the handler began is the one it handles.
+    ry_state.stop_flag.store(RY_STOP_HELD);
+    struct Released {
+        ~Released()
+        {
+            int held = RY_STOP_HELD;
+            ry_state.stop_flag.compare_exchange_strong(held, 0);
+        }
+    } released;
+    ry_state.onstop_handler();
     ry_raise_error(38);
 }
 

@@ -6,6 +6,7 @@
 
 #include "assembler.h"
 #include "check.h"
+#include "compile_helper.h"
 #include "test_segment.h"
 
 using namespace ryasm;
@@ -145,6 +146,62 @@ void test_stop_is_prompt()
         ry_state.interrupt_callback = nullptr;
         CHECK_EQ(result, 38);
         CHECK(waited.count() < 1000);
+    }
+}
+
+// The stop handler and the stop word: the stop being handled, asked for
+// again from outside (as a shutdown does every 50 ms), cuts neither the
+// handler nor a wait in it; a new stop ends the handler at once. Runs on a
+// thread of its own, as in the tool plug-ins.
+void test_stop_handler_and_stops_asked_again()
+{
+    using clock = std::chrono::steady_clock;
+    struct Case {
+        const char* name;
+        const char* source;
+        bool new_stop;   // after the asks, a new stop ends the handler
+        const char* expect;
+    };
+    const Case cases[] = {
+        {"stop asked again during the handler's wait",
+         "onstop { puts \"begun\"; delay 300; puts \"waited\"; };\nloop { delay 1; };\n", false,
+         "begun \nwaited \n"},
+        {"new stop ends an endless handler",
+         "onstop { puts \"begun\"; loop { delay 100; }; };\nloop { delay 1; };\n", true, "begun \n"},
+    };
+    for (const Case& c : cases) {
+        SECTION(c.name);
+        CHECK_EQ(rytest::compile(c.source), 0);
+        ryasm::output.clear();
+        static std::atomic<int> operations;
+        operations = 0;
+        ry_state.interrupt_callback = [](int) { ++operations; };
+        std::atomic<int> result{-1};
+        std::thread run([&result] { result = ry_run(0); });
+        while (operations < 3)  // the handler is installed, the main loop runs
+            std::this_thread::yield();
+        ry_stop_ask(ry_state.stop_flag);
+        while (ry_state.stop_flag.load() != RY_STOP_HELD && result.load() < 0)
+            std::this_thread::yield();
+        const auto begun = clock::now();
+        // asked again and again while the handler waits
+        for (int i = 0; i < 40 && result.load() < 0; ++i) {
+            ry_stop_ask(ry_state.stop_flag);
+            CHECK_EQ(ry_state.stop_flag.load(), RY_STOP_HELD);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (c.new_stop) {
+            CHECK_EQ(result.load(), -1);  // the endless handler still runs
+            ry_stop_anew(ry_state.stop_flag);
+        }
+        run.join();
+        ry_state.interrupt_callback = nullptr;
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - begun).count();
+        CHECK_EQ(result.load(), 38);
+        CHECK_STR(ryasm::output.c_str(), c.expect);
+        CHECK_EQ(ry_state.stop_flag.load(), 0);
+        if (!c.new_stop)
+            CHECK(ms >= 295);  // the handler's delay ran its full length
     }
 }
 
@@ -512,6 +569,7 @@ int main()
     test_runtime_error();
     test_stop_and_onstop();
     test_stop_is_prompt();
+    test_stop_handler_and_stops_asked_again();
     test_onerror();
     test_loops();
     test_for_table();

@@ -103,11 +103,12 @@ void main_stdplugin::stop()
         unloadEngine();
         return;
     }
-    ry_state.stop_flag.store(1);
-    // The run clears the flag as it starts: a stop that came just before is raised again.
+    ry_stop_ask(ry_state.stop_flag);
+    // The run clears the stop word as it starts: a stop that came just before
+    // is asked for again. A stop handler that runs is left alone.
     if (!stopRepeater) {
         stopRepeater = new QTimer(this);
-        connect(stopRepeater, &QTimer::timeout, this, [] { ry_state.stop_flag.store(1); });
+        connect(stopRepeater, &QTimer::timeout, this, [] { ry_stop_ask(ry_state.stop_flag); });
     }
     stopRepeater->start(50);
 }

@@ -14,9 +14,10 @@ void write_out(const char* text)
     std::fflush(stdout);
 }
 
+// Each Ctrl+C is a stop of its own: the second ends a stop handler.
 void on_interrupt(int)
 {
-    ry_state.stop_flag.store(1);
+    ry_stop_anew(ry_state.stop_flag);
 }
 
 // Ry blocks nest through the interpreter's recursion: the driver runs on a

@@ -84,13 +84,28 @@ int ry_unbound() { return ry_fail(const_cast<const char **>(ry_frame_messages), 
 
 bool ry_stop_requested()
 {
-    return ry_engine.stopFlag && std::atomic_ref<int>(*ry_engine.stopFlag).load(std::memory_order_acquire) != 0;
+    return ry_engine.stopFlag && ry_stop_waiting(std::atomic_ref<int>(*ry_engine.stopFlag).load());
+}
+
+bool ry_stop_handler_runs()
+{
+    return ry_engine.stopFlag && std::atomic_ref<int>(*ry_engine.stopFlag).load() == RY_STOP_HELD;
 }
 
 void ry_request_stop()
 {
-    if (ry_engine.stopFlag)
-        std::atomic_ref<int>(*ry_engine.stopFlag).store(1, std::memory_order_release);
+    if (!ry_engine.stopFlag)
+        return;
+    std::atomic_ref<int> word(*ry_engine.stopFlag);
+    ry_stop_ask(word);
+}
+
+void ry_request_new_stop()
+{
+    if (!ry_engine.stopFlag)
+        return;
+    std::atomic_ref<int> word(*ry_engine.stopFlag);
+    ry_stop_anew(word);
 }
 
 void ry_post_block(VALCELL *block)

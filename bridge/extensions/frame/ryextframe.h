@@ -65,8 +65,14 @@ extern const char *const ry_frame_messages[];
 constexpr int RY_FRAME_UNBOUND = 1;
 
 // Run control through the engine's words (atomic on both sides).
+// A stop the run has yet to act on: a wait in an operation gives up for it.
 bool ry_stop_requested();
+// The program's stop handler runs.
+bool ry_stop_handler_runs();
+// Asks the run to stop; asked for again while the stop handler runs, nothing.
 void ry_request_stop();
+// A new stop: also ends a stop handler that runs.
+void ry_request_new_stop();
 // Posts a block for the engine to run before its next operation.
 void ry_post_block(VALCELL *block);
 

@@ -36,7 +36,15 @@ void holdText(const char *text, char *buffer, ry_str_value &value)
     value.limit = buffer + textRoom - 1;
 }
 
-void stopNotify() { ry_request_stop(); }
+// The block stops the run; asked again while the stop is under way, it
+// passes on a new stop, which also ends the program's stop handler.
+void stopNotify()
+{
+    if (block.pause && block.pause(RY_PAUSE_NEW_STOP))
+        ry_request_new_stop();
+    else
+        ry_request_stop();
+}
 
 // Before every operation the engine asks whether the block holds it (a
 // handler is being posted) or has stopped the run; after a handler it has
@@ -59,7 +67,12 @@ bool runStopped()
     if (ry_stop_requested())
         return true;
     if (block.pause && block.pause(RY_PAUSE_CHECK)) {
-        ry_request_stop();
+        // No value comes to a stopped run: in the stop handler, which the
+        // stop being handled leaves alone, a wait for one would never end.
+        if (ry_stop_handler_runs())
+            ry_request_new_stop();
+        else
+            ry_request_stop();
         return true;
     }
     return false;

@@ -74,6 +74,18 @@ class TstRyControl : public QObject {
         runRoute = connect(block, SIGNAL(localMenuRun(QString)), runner, SLOT(compileOrExecute(QString)), type);
     }
 
+    // Runs a program with the given stop handler (which sends 1 on output 0
+    // first) and holds it once the program has sent 0.
+    void holdIntoTheStopHandler(const QByteArray &onstop, Outputs &outputs)
+    {
+        compile("uint k0 0;\n" + onstop + "send k0 0;\nloop { delay 1; };\n");
+        connect(block, SIGNAL(universalOut01(QString,QVariant)), &outputs, SLOT(take(QString,QVariant)));
+        QMetaObject::invokeMethod(block, "turnMeOn", Q_ARG(bool, true));
+        QTRY_COMPARE_WITH_TIMEOUT(outputs.values, QVariantList{0}, 10000);
+        QMetaObject::invokeMethod(block, "turnMeOn", Q_ARG(bool, false));
+        QTRY_COMPARE_WITH_TIMEOUT(outputs.values, QVariantList({0, 1}), 10000);
+    }
+
     void hold()
     {
         QMetaObject::invokeMethod(block, "turnMeOn", Q_ARG(bool, false));
@@ -327,23 +339,80 @@ private slots:
         runProgram("uint k0 0;\nbool h;\nh = (hasdata);\nsend k0 h;\n", {}, {false}, 0);
     }
 
-    // A stop asked for again while the stop handler runs (Hold, then the
-    // shutdown) lets the handler finish; the program's own stop in the handler
-    // ends it at once.
+    // The stop being handled, asked for again while the stop handler runs
+    // (the debugger's stop; the block leaving the scheme right after the
+    // switch-off, as at shutdown), lets the handler finish, and the blocks
+    // the program uses are not switched off again meanwhile.
+    void stopHandlerRunsToItsEnd_data()
+    {
+        QTest::addColumn<bool>("leavingTheScheme");
+        QTest::newRow("released again") << false;
+        QTest::newRow("held while leaving the scheme") << true;
+    }
     void stopHandlerRunsToItsEnd()
     {
-        compile("uint k0 0;\nonstop { send k0 1; delay 300; send k0 2; };\nsend k0 0;\nloop { delay 1; };\n");
+        QFETCH(bool, leavingTheScheme);
+        QMetaObject::invokeMethod(block, "onScene");
+        const auto onScheme = qScopeGuard([this] { QMetaObject::invokeMethod(block, "onScene"); });
+        Outputs outputs;
+        QSignalSpy extenders(block, SIGNAL(turnOnOffExtenders(bool)));
+        holdIntoTheStopHandler("onstop { send k0 1; delay 300; send k0 2; };\n", outputs);
+        if (leavingTheScheme) {
+            QMetaObject::invokeMethod(block, "turnMeOn", Q_ARG(bool, false));
+            QMetaObject::invokeMethod(block, "offScene");
+        } else {
+            QMetaObject::invokeMethod(block, "releaseSemaphores");
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!busy(runner), 10000);
+        QTRY_COMPARE(outputs.values, QVariantList({0, 1, 2}));
+        QTRY_COMPARE(runEntry(), QString::fromUtf8(runText));
+        QCOMPARE(extenders.size(), 2);
+        QCOMPARE(extenders[1][0].toBool(), false);
+    }
+
+    // A new stop asked for while the stop handler runs (a second Hold, the
+    // menu's stop entry) ends a handler that would never end by itself; the
+    // program runs again after it.
+    void newStopEndsTheStopHandler_data()
+    {
+        QTest::addColumn<bool>("fromTheMenu");
+        QTest::newRow("second Hold") << false;
+        QTest::newRow("menu's stop entry") << true;
+    }
+    void newStopEndsTheStopHandler()
+    {
+        QFETCH(bool, fromTheMenu);
+        QMetaObject::invokeMethod(block, "onScene");
+        Outputs outputs;
+        holdIntoTheStopHandler("onstop { send k0 1; loop { delay 50; }; };\n", outputs);
+        QTest::qWait(200);
+        QVERIFY(busy(runner));
+        if (fromTheMenu)
+            QMetaObject::invokeMethod(block, "on_localMenuRun");
+        else
+            QMetaObject::invokeMethod(block, "turnMeOn", Q_ARG(bool, false));
+        QTRY_VERIFY_WITH_TIMEOUT(!busy(runner), 1000);
+        QTRY_COMPARE(runEntry(), QString::fromUtf8(runText));
+        runProgram("uint k0 0;\nsend k0 5;\n", {}, {5}, 0);
+    }
+
+    // No value comes to a held run: getinput in the stop handler ends the
+    // run, where a loop around it would go on without end.
+    void getinputInTheStopHandlerEndsTheRun()
+    {
+        compile("uint k0 0;\nint v;\nonstop { send k0 1; loop { getinput v; send k0 2; }; };\nsend k0 0;\n"
+                "loop { delay 1; };\n");
         Outputs outputs;
         connect(block, SIGNAL(universalOut01(QString,QVariant)), &outputs, SLOT(take(QString,QVariant)));
         QMetaObject::invokeMethod(block, "turnMeOn", Q_ARG(bool, true));
         QTRY_COMPARE_WITH_TIMEOUT(outputs.values, QVariantList{0}, 10000);
-        QMetaObject::invokeMethod(block, "turnMeOn", Q_ARG(bool, false));
-        QTRY_COMPARE_WITH_TIMEOUT(outputs.values, QVariantList({0, 1}), 10000);
-        QMetaObject::invokeMethod(block, "releaseSemaphores"); // the block's part of the shutdown
-        QTRY_VERIFY_WITH_TIMEOUT(!busy(runner), 10000);
-        QTRY_COMPARE(outputs.values, QVariantList({0, 1, 2}));
-        QTRY_COMPARE(runEntry(), QString::fromUtf8(runText));
+        hold();
+        QCOMPARE(outputs.values, QVariantList({0, 1}));
+    }
 
+    // The program's own stop in its stop handler ends the run at once.
+    void ownStopEndsTheStopHandler()
+    {
         runProgram("uint k0 0;\nonstop { send k0 1; stop; send k0 2; };\nstop;\nsend k0 3;\n", {}, {1}, 0);
     }
 

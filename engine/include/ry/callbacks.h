@@ -72,7 +72,9 @@ typedef int (*RyControlIndex)(const char *name, int output);
  * every operation) waits while a posting is under way and answers non-zero when
  * the block has stopped the run. 3 answers non-zero while a value of the
  * current run waits for the program to take it. 4 answers the number of the
- * current run, which changes as a run is prepared and as it ends. */
+ * current run, which changes as a run is prepared and as it ends. 5 answers
+ * non-zero when the block has been asked to stop a run whose stop is already
+ * under way: a new stop, which also ends the program's stop handler. */
 typedef int (*RyControlPause)(int code);
 
 enum {
@@ -80,7 +82,8 @@ enum {
     RY_PAUSE_POST_BEGIN = 1,
     RY_PAUSE_POST_END = 2,
     RY_PAUSE_VALUE_WAITING = 3,
-    RY_PAUSE_RUN_NUMBER = 4
+    RY_PAUSE_RUN_NUMBER = 4,
+    RY_PAUSE_NEW_STOP = 5
 };
 
 typedef struct RyControlTable {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "ry/records.h"
+#include "ry/stopword.h"
 
 using RyBlockExecutor = void (*)(VALCELL* block);
 using RyInterruptCallback = void (*)(int);
@@ -25,7 +26,6 @@ struct RySourceFile {
     char name[512];
 };
 
-constexpr int RY_STOP_NOW = 2;
 enum : int { RY_STOPPING_ERROR = 1, RY_STOPPING_STOP = 2 };
 
 struct RyEngineState {
@@ -36,7 +36,7 @@ struct RyEngineState {
 
     // Run control.
     RyBlockExecutor block_executor = nullptr;
-    std::atomic<int> stop_flag{0};  // 1 asks the run to stop; RY_STOP_NOW also ends a stop handler
+    std::atomic<int> stop_flag{0};  // the stop word: ry/stopword.h
     int stopping = 0;               // RY_STOPPING_ERROR or RY_STOPPING_STOP while their handler runs
     int in_handler = 0;
     std::atomic<VALCELL*> pending_block{nullptr};
