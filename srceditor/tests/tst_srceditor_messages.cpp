@@ -217,9 +217,11 @@ void TstSrcEditorMessages::history()
     };
     w->positionHistory.clear();
     w->historyIndex = -1;
-    // Near positions are not stored.
+    // Near positions, up to 9 characters either way, are not stored.
     w->storeCursorToHistory("a", 100);
     w->storeCursorToHistory("a", 105);
+    w->storeCursorToHistory("a", 109);
+    w->storeCursorToHistory("a", 91);
     w->storeCursorToHistory("a", 110);
     QCOMPARE(entries(), QStringList({"a:100", "a:110"}));
     w->storeCursorToHistory("b", 10);

@@ -1,9 +1,11 @@
-// Ry programs using the operations, compiled and run by the real ry driver:
-// what the compiler passes (conversions, infix form, results used as values)
-// together with what the operations do.
+// Ry programs using the operations, compiled and run by the real ry driver,
+// then saved by it and run from the file by ryrun, the run-only engine: what
+// the compiler passes (conversions, infix form, results used as values)
+// together with what the operations do, the same both ways.
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "../check.h"
@@ -12,21 +14,26 @@ namespace {
 
 std::string work;
 
-std::string run(const std::string& name, const std::string& source, const std::string& options = "")
+std::string in_work(const std::string& dir, const std::string& command)
 {
-    std::ofstream(work + "/" + name + ".ry", std::ios::binary) << source;
-    std::string command = "cd '" + work + "' && '" RY_TOOL "' " + options + name + ".ry 2>&1";
-    return check::command_output(command);
+    return check::command_output("cd '" + work + "/" + dir + "' && " + command + " 2>&1");
 }
 
-// What the program printed: after the compile statistics, up to the
-// driver's closing message; a run-time error as "error N".
-std::string printed(const std::string& transcript)
+std::string write_source(const std::string& dir, const std::string& name, const std::string& source)
 {
-    size_t start = transcript.find("Slots left free");
-    if (start == std::string::npos)
-        return "compile failed: " + transcript;
-    start = transcript.find('\n', start) + 1;
+    std::ofstream(work + "/" + dir + "/" + name + ".ry", std::ios::binary) << source;
+    return name + ".ry";
+}
+
+std::string run(const std::string& name, const std::string& source, const std::string& options = "")
+{
+    return in_work(".", "'" RY_TOOL "' " + options + write_source(".", name, source));
+}
+
+// What the program printed, from start up to the driver's closing message; a
+// run-time error as "error N".
+std::string printed_from(const std::string& transcript, size_t start)
+{
     size_t end = transcript.find("\nProgram finished\n", start);
     if (end != std::string::npos)
         return transcript.substr(start, end - start);
@@ -36,6 +43,27 @@ std::string printed(const std::string& transcript)
     unsigned code = 0;
     std::sscanf(transcript.c_str() + error, "\nRUN-TIME error %u", &code);
     return transcript.substr(start, error - start) + "error " + std::to_string(code);
+}
+
+// What a program run from its source printed, after the compile statistics.
+std::string printed(const std::string& transcript)
+{
+    size_t start = transcript.find("Slots left free");
+    if (start == std::string::npos)
+        return "compile failed: " + transcript;
+    return printed_from(transcript, transcript.find('\n', start) + 1);
+}
+
+// What a program printed when the compile-and-save engine had saved it and
+// the run-only engine ran it from its file, in a directory of its own so that
+// the files it writes start afresh.
+std::string printed_from_saved_file(const std::string& name, const std::string& source)
+{
+    const std::string dir = "saved";
+    std::string saved = in_work(dir, "'" RY_TOOL "' -save " + write_source(dir, name, source));
+    if (saved.find("Program ready to run") == std::string::npos)
+        return "not saved: " + saved;
+    return printed_from(in_work(dir, "'" RYRUN_TOOL "' " + name + ".cp"), 0);
 }
 
 // Blocks nested deeper than the executor's own frames go on through native
@@ -196,6 +224,22 @@ const Program programs[] = {
      "ia[2] = p; fa[1] = x; puts (str ia[2]) (str fa[1]);\n"
      "z = (x % 0);\n",
      "1 -1 \n21 -7 \nFALSE TRUE TRUE FALSE \nTRUE FALSE TRUE TRUE \nTRUE \n3999999997 \n1.50 \n-7 \n5.50 -3 10 \nFALSE \n6 -2.00 \nerror 35"},
+    // an array element is never a cell the plan knows: negative elements
+    // compared, divided and taken the remainder of as signed numbers, alone,
+    // beside a variable and in a loop
+    {"negative_elements",
+     "int ia[3], t 0, y 2, q, r; uint i;\n"
+     "data ia -7 -3 5;\n"
+     "puts (ia[0] < t) (ia[0] >= t) (t > ia[0]) (ia[0] <= ia[1]) (ia[2] > ia[1]) (ia[1] == -3) (ia[0] != ia[1]);\n"
+     "puts (str (ia[0] % y)) (str (ia[2] % ia[1])) (str (ia[0] / y)) (str (ia[0] / ia[1])) (str (ia[2] / ia[1]));\n"
+     "loop { q = (ia[i] % y); r = (ia[i] / y); puts (str ia[i]) (ia[i] < t) (ia[i] >= t) (str q) (str r); } 3 i;\n"
+     "q = (ia[1] % t);\n",
+     "TRUE FALSE TRUE TRUE TRUE TRUE TRUE \n"
+     "-1 2 -3 2 -1 \n"
+     "-7 TRUE FALSE -1 -3 \n"
+     "-3 TRUE FALSE -1 -1 \n"
+     "5 FALSE TRUE 1 2 \n"
+     "error 35"},
     {"types_known_after_declaration",
      "block b { s = (v + 1); puts (str s); w = (v * 2); w += 3; puts (str w) (w < 20) (w == 13); };\n"
      "exec b; int v 5; int s; int w; exec b; exec b;\n",
@@ -319,6 +363,17 @@ void test_verbose_trace()
     CHECK(out.find("\na1 \n") != std::string::npos);
 }
 
+// "*tail" expects some text, then the tail.
+void expect_printed(const std::string& out, const char* expect)
+{
+    if (expect[0] == '*') {
+        std::string tail = expect + 1;
+        CHECK(out.size() > tail.size() + 1 && out.compare(out.size() - tail.size(), tail.size(), tail) == 0);
+    } else {
+        CHECK_STR(out, expect);
+    }
+}
+
 } // namespace
 
 int main()
@@ -327,15 +382,14 @@ int main()
     if (!mkdtemp(dir))
         return 1;
     work = dir;
+    if (mkdir((work + "/saved").c_str(), 0700) != 0)
+        return 1;
     for (const Program& p : programs) {
         SECTION(p.name);
-        std::string out = printed(run(p.name, p.source));
-        if (p.expect[0] == '*') {  // "*tail": some text, then the tail
-            std::string tail = p.expect + 1;
-            CHECK(out.size() > tail.size() + 1 && out.compare(out.size() - tail.size(), tail.size(), tail) == 0);
-        } else {
-            CHECK_STR(out, p.expect);
-        }
+        expect_printed(printed(run(p.name, p.source)), p.expect);
+        const std::string saved = std::string(p.name) + " (from the saved file)";
+        SECTION(saved.c_str());
+        expect_printed(printed_from_saved_file(p.name, p.source), p.expect);
     }
     test_verbose_trace();
     std::system(("rm -rf '" + work + "'").c_str());

@@ -2,6 +2,8 @@
 // come out, in which type, and how switching off waits for a running pass.
 
 #include <QPluginLoader>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -35,6 +37,29 @@ std::unique_ptr<BufferedSignal> samples(QMetaType::Type type, int frames, int ch
         }
     return block;
 }
+
+// Joined directly, it runs in the worker's thread and holds the worker inside
+// its pass at the first value: until the switch-off is about to be asked, then
+// until released or for a second. A switch-off that waits for the worker
+// returns after that second; one that does not returns with the worker held.
+class PassHolder : public QObject {
+    Q_OBJECT
+public:
+    QSemaphore entered, asked, released;
+public slots:
+    void output(QString, QVariant)
+    {
+        if (held)
+            return;
+        held = true;
+        entered.release();
+        if (asked.tryAcquire(1, 20000))
+            released.tryAcquire(1, 1000);
+    }
+
+private:
+    bool held = false;
+};
 
 SettingsList serialiserSettings(int skip, int channel)
 {
@@ -183,20 +208,29 @@ private slots:
             QCOMPARE(sink->values[i].toDouble(), double(i * 10)); // in order
     }
 
-    // The switch-off returns only when the worker's pass has ended, however
-    // long the block it was working through.
+    // The switch-off returns only when the worker's pass has ended: the worker
+    // is held inside its pass while the switch-off is asked.
     void switchOffReturnsAfterTheWorker()
     {
         block->exchangeSettings(serialiserSettings(0, 0), nullptr, nullptr);
+        PassHolder holder;
+        connect(serialiser, SIGNAL(output(QString,QVariant)), &holder, SLOT(output(QString,QVariant)),
+                Qt::DirectConnection);
         switchOn(true);
-        auto input = samples(QMetaType::Double, 2000000, 1);
+        auto input = samples(QMetaType::Double, 10, 1);
         feed(input.get());
         auto *worker = serialiser->findChild<QThread *>();
         QVERIFY(worker);
-        QTRY_VERIFY_WITH_TIMEOUT(!sink->values.isEmpty(), 20000);
+        const auto letGo = qScopeGuard([&] {
+            holder.asked.release();
+            holder.released.release();
+            worker->wait();
+        });
+        QVERIFY(holder.entered.tryAcquire(1, 20000));
         QVERIFY(worker->isRunning());
+        holder.asked.release();
         switchOn(false);
-        QVERIFY(!worker->isRunning());
+        QVERIFY2(!worker->isRunning(), "the switch-off returned while the worker was inside its pass");
     }
 
     void stopEndsWorker()
