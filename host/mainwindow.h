@@ -234,7 +234,6 @@ private:
     void rememberLastScheme(const QString &name);
     void stopTimedOut();
     void awaitAnswerBeforeTimeLimit();
-    void holdRefusedScheme();
     void watchDirectoriesWithoutScheme(const QStringList &directories);
     void writePendingSettings();
 
@@ -256,8 +255,6 @@ private:
     bool stopping = false;
     bool ended = false;
     bool runAfterLoad = false;
-    bool switchingSchemeOn = false;
-    bool startRefused = false;
     int busyCount = 0;
     bool sceneUpdatePending = false;
     int compileTimeLimitMs = 120000;

@@ -135,8 +135,6 @@ void Ui_MainWindow::setupUi(QMainWindow *window)
     groupTabs->setElideMode(Qt::ElideNone);
     groupTabs->setDocumentMode(true);
     groupTabs->setMovable(true);
-    // Every group's tab whole: the window is at least as tall as the tabs need.
-    groupTabs->setUsesScrollButtons(false);
     groupTabs->setMinimumSize(24, 0);
     groupTabs->setMaximumWidth(20);
     fakeTabWidget = new QWidget();

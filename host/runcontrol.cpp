@@ -13,31 +13,11 @@ void MainWindow::turnSchemeOn(bool on)
 {
     if (!schemeScene)
         return;
-    // A program refusing its start while the scheme is switched on (its text
-    // does not compile) is reported back from within the loop below.
-    const bool outerSwitchingOn = switchingSchemeOn;
-    const bool outerStartRefused = startRefused;
-    switchingSchemeOn = on;
-    startRefused = false;
     for (ConnectableItem *item : schemeScene->connectableItems()) {
         SEGINTERFACES *d = item->descriptor();
         if (d && hasMethod(d->object, "turnMeOn(bool)"))
             QMetaObject::invokeMethod(d->object, "turnMeOn", Qt::DirectConnection, Q_ARG(bool, on));
     }
-    const bool refused = on && startRefused;
-    switchingSchemeOn = outerSwitchingOn;
-    startRefused = outerStartRefused;
-    if (refused)
-        holdRefusedScheme();
-}
-
-// The scheme did not start as asked: every block goes back off, and the Run/Hold
-// button and the panels joined to the scheme's state show it held.
-void MainWindow::holdRefusedScheme()
-{
-    turnSchemeOn(false);
-    const QSignalBlocker blocker(ui.schemeRunHold);
-    ui.schemeRunHold->setChecked(busyCount > 0);
 }
 
 void MainWindow::on_schemeRunHold_toggled(bool on)

@@ -159,8 +159,8 @@ bool MainWindow::saveUnderName(const QString &name)
         return false;
     nameScheme(name);
     // The blocks now keep their settings in the new directory; the scheme is
-    // tidied there from now on, and it is the one the next start opens.
-    rememberLastScheme(name);
+    // tidied there from now on. The scheme opened at start stays the last one opened.
+    currentSchemeName = name;
     bindSchemeInstances(name, true);
     return true;
 }

@@ -240,11 +240,8 @@ void MainWindow::serveProgramRequest(const ProgramRequest &request)
 
 void MainWindow::runProgramFor(const QString &path, QObject *requester)
 {
-    if (!isSource(path) && !recompileIfStale(QFileInfo(path))) {
-        if (switchingSchemeOn)
-            startRefused = true;
+    if (!isSource(path) && !recompileIfStale(QFileInfo(path)))
         return;
-    }
     routeRunRequest(path, ryInterfaceOfSender(requester));
 }
 

@@ -14,6 +14,19 @@ int caretColumn(const QString &caret)
     return at - int(caret.left(at).count(QLatin1Char('\t')));
 }
 
+// The name that begins at column of the source line, as the compiler reads
+// names: up to a separator, a bracket or a quote; a "[" after it opens an index.
+QString nameAt(const QString &line, int column)
+{
+    if (column < 0)
+        return QString();
+    const QString ends = QStringLiteral("\"(),;[]`{}");
+    int end = column;
+    while (end < line.size() && !line.at(end).isSpace() && !ends.contains(line.at(end)))
+        ++end;
+    return line.mid(column, end - column);
+}
+
 } // namespace
 
 // The compile error reads "\nIn line #L of file F\nError C: text\n\nsource line\ncaret line\n".
@@ -33,10 +46,12 @@ CompileMessage readCompileMessage(const QString &text)
         const int colon = int(errorLine.indexOf(QLatin1Char(':')));
         m.code = errorLine.mid(6, colon < 0 ? -1 : colon - 6).trimmed().toUInt();
         // The caret line closes the text (an error in the first line has no empty line before its source).
-        QString caret;
-        for (int i = int(lines.size()) - 1; i > 2 && caret.isEmpty(); --i)
-            caret = lines.at(i);
-        m.column = caretColumn(caret);
+        int caretAt = int(lines.size()) - 1;
+        while (caretAt > 2 && lines.at(caretAt).isEmpty())
+            --caretAt;
+        m.column = caretAt > 2 ? caretColumn(lines.at(caretAt)) : -1;
+        if (caretAt > 3)
+            m.name = nameAt(lines.at(caretAt - 1), m.column);
         return m;
     }
     if (text.contains(QStringLiteral("\nError while"))) {

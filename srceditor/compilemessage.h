@@ -12,6 +12,7 @@ struct CompileMessage {
     QString file;
     unsigned code = 0;
     int column = -1;
+    QString name;        // compile error: the name at the caret in the source line
     int errorNumber = 0; // C library error number of a system error
     QString rest;        // system error: the file name and the final line break
 };

@@ -63,6 +63,7 @@ public:
 
     // Console and search.
     void appendConsoleLine(const QString &text);
+    void appendErrorLine(uint code, const QString &errorText);
     void storeSearchSettings();
     void runSearch(bool replace, bool all);
 

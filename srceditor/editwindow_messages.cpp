@@ -29,6 +29,13 @@ void colourLine(QPlainTextEdit *console, QTextCursor cursor, Qt::GlobalColor col
     console->setCurrentCharFormat(format);
 }
 
+// A compile error's text, with the name found at the error's place where the text names it.
+QString compileErrorText(const CompileMessage &m)
+{
+    QString text = QString::fromUtf8(ryru::ry_compile_error_text(m.code));
+    return text.replace(m.name.isEmpty() ? QStringLiteral("%1 ") : QStringLiteral("%1"), m.name);
+}
+
 } // namespace
 
 void EditWindow::parseMessage(QString text)
@@ -45,7 +52,7 @@ void EditWindow::parseMessage(QString text)
             return;
         }
         code->markError(int(m.line), m.column, m.code);
-        addConsoleErrMsg(m.code);
+        appendErrorLine(m.code, compileErrorText(m));
         show();
         activateWindow();
         emit compilerErrorFound(true);
@@ -73,9 +80,10 @@ void EditWindow::parseMessage(QString text)
     }
 }
 
-void EditWindow::addConsoleErrMsg(uint code)
+void EditWindow::addConsoleErrMsg(uint code) { appendErrorLine(code, QString::fromUtf8(ryru::ry_error_text(code))); }
+
+void EditWindow::appendErrorLine(uint code, const QString &errorText)
 {
-    const QString errorText = QString::fromUtf8(ryru::ry_error_text(code));
     appendConsoleLine((code == 0 ? QString() : tr("Ошибка: ")) + errorText + QLatin1Char('\n'));
 }
 

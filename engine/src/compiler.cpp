@@ -1,5 +1,6 @@
 // One-pass compiler of Ry source text into the code page.
 #include <cstring>
+#include <string>
 
 #include "compiler.h"
 #include "plan.h"
@@ -51,6 +52,8 @@ struct Found {
 RyLexer lx;
 int depth = 0;
 int nesting = 0;
+// The variable a declaration read before it ran, when that ended the last compile.
+char read_too_early[RY_NAME_SLOT] = {};
 
 template <typename T>
 T* at(ARRAY& pool, uint32_t i)
@@ -373,9 +376,13 @@ int variable_parameter(Call& c, VALCELL* cell, bool indexed, const Expect& e, co
     // A variable of the declaration being compiled is usable only where the
     // declaration reads it itself, after giving it its value: anywhere else
     // its record would run before the variable exists.
-    if (cells(ry_state.variables, reinterpret_cast<char*>(cell)) >= ctx.declaring &&
-        (!ctx.read_by_declaration || indexed || (e.kind == Expect::single && e.type != type)))
-        ry_compile_fail(60);
+    const uint32_t index = cells(ry_state.variables, reinterpret_cast<char*>(cell));
+    if (index >= ctx.declaring &&
+        (!ctx.read_by_declaration || indexed || (e.kind == Expect::single && e.type != type))) {
+        std::memcpy(read_too_early, ry_state.variable_names.begin + size_t(index) * RY_NAME_SLOT, RY_NAME_SLOT);
+        read_too_early[RY_NAME_SLOT - 1] = 0;
+        ry_compile_fail(RY_ERROR_READ_BEFORE_DECLARED);
+    }
     if (e.kind == Expect::list && !in_list(e, type))
         ry_compile_fail(17);
     bool array = cell->flags & RY_CELL_ARRAY;
@@ -850,6 +857,7 @@ int ry_compile(char* text)
     ry_state.error_location = text;
     depth = 0;
     nesting = 0;
+    read_too_early[0] = 0;
     lx = RyLexer{};
     lx.text = ry_state.text_buffer;
     try {
@@ -862,4 +870,11 @@ int ry_compile(char* text)
         return e.code;
     }
     return 0;
+}
+
+std::string ry_compile_error_text(int code)
+{
+    if (code == RY_ERROR_READ_BEFORE_DECLARED && read_too_early[0])
+        return std::string("Variable ") + read_too_early + " is read before its declaration ends";
+    return ry_error_text(code);
 }

@@ -49,6 +49,8 @@ void ry_file_error(const char* action, const char* path)
     report_failure(ry_state.error_code, message);
 }
 
+#ifndef RY_NO_COMPILER
+
 void ry_compile_error(int code, char* text)
 {
     char* p = ry_state.error_location ? const_cast<char*>(ry_state.error_location) : text;
@@ -85,10 +87,12 @@ void ry_compile_error(int code, char* text)
         before += ry_state.source_files[i].lines;
     }
     std::string message = "\nIn line #" + std::to_string(in_file) + " of file " + file + "\nError " +
-                          std::to_string(unsigned(code)) + ": " + ry_error_text(code) + "\n" + start + "\n" + caret +
-                          "\n";
+                          std::to_string(unsigned(code)) + ": " + ry_compile_error_text(code) + "\n" + start + "\n" +
+                          caret + "\n";
     ry_final_message(message.c_str());
 }
+
+#endif
 
 void ry_runtime_error(int code, char* text, int loaded)
 {

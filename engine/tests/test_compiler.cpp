@@ -82,6 +82,25 @@ void test_error_corpus()
             CHECK_EQ(column, c.column);
         }
     }
+    SECTION("a variable read before its declaration ends is named in the error's text");
+    {
+        struct Named {
+            const char* source;
+            int code;
+            const char* text;
+        } named[] = {
+            {"int a 1 b (a + 1);", 60, "Variable a is read before its declaration ends"},
+            {"int v[2] w[v[1]];", 60, "Variable v is read before its declaration ends"},
+            {"uint n 2 v[(n + 1)];", 60, "Variable n is read before its declaration ends"},
+            // a later compile's other error, or none, has the table's text
+            {"puts nobody;", 16, ry_error_text(16)},
+            {"int a 1; int b (a + 1);", 0, ry_error_text(60)},
+        };
+        for (const Named& n : named) {
+            CHECK_EQ(rytest::compile(n.source), n.code);
+            CHECK_STR(ry_compile_error_text(n.code ? n.code : 60), n.text);
+        }
+    }
     SECTION("name token longer than the token buffer");
     CHECK_EQ(rytest::compile("puts " + std::string(300, 'n') + ";"), 40);
     SECTION("string of 256 and 257 characters");

@@ -66,6 +66,7 @@ int main()
     compare("load", ry + " hello.cp");
     compare("project", ry + " pair.ryp");
     compare("runtime_error", ry + " fails.ry");
+    compare("read_before_declared", ry + " readsown.ry");
     compare("source_name", ry + " notes.txt");
     compare("missing_source", ry + " missing.ry");
     compare("alias", ry + " alias.ry");

@@ -12,9 +12,13 @@
 
 class HostProcess {
 public:
-    explicit HostProcess(const TempAppDir &app) : app(app)
+    // extra: variables set beside the headless ones (the platform with a screen of a given size).
+    explicit HostProcess(const TempAppDir &app, const QProcessEnvironment &extra = {}) : app(app)
     {
-        process.setProcessEnvironment(headlessEnvironment());
+        QProcessEnvironment env = headlessEnvironment();
+        for (const QString &k : extra.keys())
+            env.insert(k, extra.value(k));
+        process.setProcessEnvironment(env);
         process.setWorkingDirectory(app.path());
         process.start(app.filePath("VOREL15"), {});
         process.waitForStarted();

@@ -155,10 +155,10 @@ void TstSchemeManagement::savingUnderANameLeavesTheOldSchemeIntact()
     m->resetToEmptyScheme();
     QVERIFY(m->loadMainScene("old"));
     QVERIFY(m->saveUnderName("new"));
-    // The scheme saved last under a name is the one the next start opens.
-    QCOMPARE(m->coreSettings()->storedValue("lastSceneLoaded").toString(), QString("new"));
-    // The core settings exchanged again (as the settings dialog does) keep that
-    // name; clearing still tidies only the open one.
+    // The scheme opened last, not the one saved, is the one the next start opens.
+    QCOMPARE(m->coreSettings()->storedValue("lastSceneLoaded").toString(), QString("old"));
+    // The core settings exchanged again (as the settings dialog does) bring back
+    // the name of the scheme last opened; clearing still tidies only the open one.
     SettingsList result;
     QString message, key;
     QVERIFY(QMetaObject::invokeMethod(m, "exchangeSettings", Q_RETURN_ARG(SettingsList, result),

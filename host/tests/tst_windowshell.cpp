@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QToolButton>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -358,7 +359,8 @@ void TstWindowShell::localMenuFollowsPlaceSelectionAndClipboard()
 }
 
 // The groups of the bundled block plug-ins and the grid list at the window's
-// own size: no tab and no list text is cut.
+// own size: no tab and no list text is cut; a tab the strip has no room for
+// is brought into view with the strip's arrows.
 void TstWindowShell::controlsShowTheirTextsWhole()
 {
     QTabWidget *groups = window->ui.groupTabs;
@@ -368,10 +370,28 @@ void TstWindowShell::controlsShowTheirTextsWhole()
         groups->addTab(new QWidget, QString::fromUtf8(group));
     QTest::qWait(0);
     QApplication::processEvents();
-    const QTabBar *bar = groups->tabBar();
-    for (int i = 0; i < groups->count(); ++i)
-        QVERIFY2(bar->rect().contains(bar->tabRect(i)), qPrintable(groups->tabText(i)));
+    QTabBar *bar = groups->tabBar();
     QVERIFY(bar->geometry().bottom() <= groups->rect().bottom());
+    for (int i = 0; i < groups->count(); ++i) {
+        const QString text = groups->tabText(i);
+        QVERIFY2(bar->tabRect(i).height() > bar->fontMetrics().horizontalAdvance(text), qPrintable(text));
+        const QRect room = bar->rect();
+        if (room.contains(bar->tabRect(i)))
+            continue;
+        // The arrow towards the tab, as the user clicks it until the tab is in view.
+        QList<QToolButton *> arrows;
+        for (QToolButton *b : bar->findChildren<QToolButton *>())
+            if (b->isVisible())
+                arrows << b;
+        QCOMPARE(arrows.size(), 2);
+        std::sort(arrows.begin(), arrows.end(), [](QToolButton *a, QToolButton *b) { return a->y() < b->y(); });
+        QToolButton *towards = bar->tabRect(i).top() < room.top() ? arrows.first() : arrows.last();
+        for (int clicks = 0; clicks < groups->count() && !room.contains(bar->tabRect(i)); ++clicks) {
+            QTest::mouseClick(towards, Qt::LeftButton);
+            QTest::qWait(300); // the strip scrolls with an animation
+        }
+        QVERIFY2(room.contains(bar->tabRect(i)), qPrintable(text));
+    }
     const QComboBox *grid = window->ui.gridStepComboBox;
     QVERIFY2(grid->width() >= grid->sizeHint().width(),
              qPrintable(QString("%1 < %2").arg(grid->width()).arg(grid->sizeHint().width())));

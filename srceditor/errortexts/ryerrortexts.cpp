@@ -94,6 +94,11 @@ const char* ry_error_text(unsigned code)
     return code < kErrorTextCount ? kTexts[code] : kTexts[0];
 }
 
+const char* ry_compile_error_text(unsigned code)
+{
+    return code == 60 ? "Переменная %1 читается до конца своего объявления" : ry_error_text(code);
+}
+
 const char* ry_error_text(const char* const* installed, unsigned code)
 {
     if (!installed)

@@ -17,4 +17,10 @@ const char* ry_error_text(unsigned code);
 // that end, or a null entry give the standard text of ry_error_text.
 const char* ry_error_text(const char* const* installed, unsigned code);
 
+// The text a compile error of the code is shown with: the code's own text,
+// but code 60, which at run time is an internal fault, is raised by the
+// compiler for a declaration that reads one of its own variables before it has
+// run; its text says so, with "%1" where the variable's name goes.
+const char* ry_compile_error_text(unsigned code);
+
 }  // namespace ryru

@@ -73,26 +73,36 @@ void TstSrcEditorMessages::readsEngineTexts_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<uint>("code");
     QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("name"); // the name at the caret
     QTest::newRow("compile error") << "\nIn line #12 of file prog.ry\nError 24: Missing }\n\n  puts x\n      ^\n"
-                                   << int(CompileMessage::CompileError) << 12u << "prog.ry" << 24u << 6;
+                                   << int(CompileMessage::CompileError) << 12u << "prog.ry" << 24u << 6 << "";
     QTest::newRow("error in the first line")
         << "\nIn line #1 of file my prog.ry\nError 16: Variable not found\nputs y;\n     ^\n"
-        << int(CompileMessage::CompileError) << 1u << "my prog.ry" << 16u << 5;
+        << int(CompileMessage::CompileError) << 1u << "my prog.ry" << 16u << 5 << "y";
     // The caret line writes each tab before the caret as a tab and a space.
     QTest::newRow("tabs before the caret")
         << "\nIn line #3 of file a.ry\nError 16: Variable not found\n\n\t\tx = nosuch;\n \t \t    ^\n"
-        << int(CompileMessage::CompileError) << 3u << "a.ry" << 16u << 6;
+        << int(CompileMessage::CompileError) << 3u << "a.ry" << 16u << 6 << "nosuch";
     QTest::newRow("caret at the line start") << "\nIn line #3 of file a.ry\nError 27: Unknown\n\nzz;\n^\n"
-                                             << int(CompileMessage::CompileError) << 3u << "a.ry" << 27u << 0;
+                                             << int(CompileMessage::CompileError) << 3u << "a.ry" << 27u << 0 << "zz";
     QTest::newRow("no caret") << "\nIn line #3 of file a.ry\nError 27: Unknown\n\nzz;\n\n"
-                              << int(CompileMessage::CompileError) << 3u << "a.ry" << 27u << -1;
+                              << int(CompileMessage::CompileError) << 3u << "a.ry" << 27u << -1 << "";
+    // An index opens after the name; a name may hold signs and Cyrillic letters.
+    QTest::newRow("name before an index")
+        << "\nIn line #2 of file a.ry\nError 60: Variable v is read before its declaration ends\n\nint v[2] w[v[1]];\n"
+           "           ^\n"
+        << int(CompileMessage::CompileError) << 2u << "a.ry" << 60u << 11 << "v";
+    QTest::newRow("name with signs")
+        << "\nIn line #2 of file a.ry\nError 60: x\n\nint счёт-1 1 b (счёт-1+1);\n                ^\n"
+        << int(CompileMessage::CompileError) << 2u << "a.ry" << 60u << 16 << "счёт-1+1";
     QTest::newRow("not at the start") << "Note\nIn line #3 of file a.ry\nError 27: x\n\nzz;\n^\n"
-                                      << int(CompileMessage::Other) << 0u << "" << 0u << -1;
+                                      << int(CompileMessage::Other) << 0u << "" << 0u << -1 << "";
     QTest::newRow("file error") << "\nError while opening (2): No such file\nFile: p.ry\n"
-                                << int(CompileMessage::SystemError) << 0u << "" << 0u << -1;
-    QTest::newRow("success") << "\nProgram ready to run\n" << int(CompileMessage::Ready) << 0u << "" << 0u << -1;
-    QTest::newRow("progress") << "\nCompiling... " << int(CompileMessage::Other) << 0u << "" << 0u << -1;
-    QTest::newRow("busy") << "Компилятор уже занят p.ry" << int(CompileMessage::Busy) << 0u << "" << 0u << -1;
+                                << int(CompileMessage::SystemError) << 0u << "" << 0u << -1 << "";
+    QTest::newRow("success") << "\nProgram ready to run\n" << int(CompileMessage::Ready) << 0u << "" << 0u << -1
+                             << "";
+    QTest::newRow("progress") << "\nCompiling... " << int(CompileMessage::Other) << 0u << "" << 0u << -1 << "";
+    QTest::newRow("busy") << "Компилятор уже занят p.ry" << int(CompileMessage::Busy) << 0u << "" << 0u << -1 << "";
 }
 
 void TstSrcEditorMessages::readsEngineTexts()
@@ -103,6 +113,7 @@ void TstSrcEditorMessages::readsEngineTexts()
     QFETCH(QString, file);
     QFETCH(uint, code);
     QFETCH(int, column);
+    QFETCH(QString, name);
     const CompileMessage m = readCompileMessage(text);
     QCOMPARE(int(m.kind), kind);
     if (m.kind == CompileMessage::SystemError) {
@@ -116,6 +127,7 @@ void TstSrcEditorMessages::readsEngineTexts()
     QCOMPARE(m.file, file);
     QCOMPARE(m.code, code);
     QCOMPARE(m.column, column);
+    QCOMPARE(m.name, name);
 }
 
 void TstSrcEditorMessages::compileErrorMarksItsProgram()

@@ -24,6 +24,7 @@
 #include "coresettingsdir.h"
 #include "mainwindow.h"
 #include "messages.h"
+#include "ryerrortexts.h"
 
 namespace {
 
@@ -68,6 +69,8 @@ private slots:
     void compileErrorIsMarkedThenFixed();
     void compileErrorMarksTheTokenItIsAbout_data();
     void compileErrorMarksTheTokenItIsAbout();
+    void compileErrorSaysWhatIsWrong_data();
+    void compileErrorSaysWhatIsWrong();
     void compileClickedWhileTheEngineFinishes();
     void blockRequestOpensItsProgram();
     void hostSaveAndEngineHelpReachTheEditor();
@@ -78,6 +81,7 @@ private:
     void write(const QString &name, const QByteArray &bytes);
     QByteArray read(const QString &name);
     void clickCompile();
+    QPlainTextEdit *compileFailing(const QByteArray &source);
     void waitForIdleEngine();
 
     QTemporaryDir dir;
@@ -165,6 +169,23 @@ QPlainTextEdit *TstSrcEditorProgram::openProgram(const QString &name)
     // The request of a program-running block to edit its program.
     QMetaObject::invokeMethod(editor, "addProgListAndEdit", Q_ARG(QString, name));
     return editor->findChild<QPlainTextEdit *>(name);
+}
+
+// A new program with this text, opened and compiled from the button: its code
+// widget once the editor has reported the error, else null.
+QPlainTextEdit *TstSrcEditorProgram::compileFailing(const QByteArray &source)
+{
+    static int failing = 0;
+    const QString name = QStringLiteral("failing%1").arg(++failing);
+    write(name + ".ry", source);
+    QPlainTextEdit *code = openProgram(name);
+    if (!code)
+        return nullptr;
+    QSignalSpy reports(editor, SIGNAL(compilerErrorFound(bool)));
+    clickCompile();
+    if (!QTest::qWaitFor([&] { return !reports.isEmpty(); }, 10000) || !lastReport(reports))
+        return nullptr;
+    return code;
 }
 
 void TstSrcEditorProgram::clickCompile()
@@ -271,20 +292,46 @@ void TstSrcEditorProgram::compileErrorMarksTheTokenItIsAbout()
     QFETCH(QByteArray, source);
     QFETCH(int, block);
     QFETCH(QString, marked);
-    static int cases = 0;
-    const QString name = QStringLiteral("mark%1").arg(++cases);
-    write(name + ".ry", source);
-    QPlainTextEdit *code = openProgram(name);
+    QPlainTextEdit *code = compileFailing(source);
     QVERIFY(code);
-    QSignalSpy reports(editor, SIGNAL(compilerErrorFound(bool)));
-    clickCompile();
-    QTRY_VERIFY_WITH_TIMEOUT(!reports.isEmpty(), 10000);
-    QVERIFY(lastReport(reports));
     const QList<QTextEdit::ExtraSelection> marks = code->extraSelections();
     QCOMPARE(marks.size(), 1);
     QCOMPARE(marks.first().cursor.selectedText(), marked);
     QCOMPARE(marks.first().cursor.block().blockNumber(), block);
     QCOMPARE(code->textCursor().position(), marks.first().cursor.selectionStart());
+}
+
+void TstSrcEditorProgram::compileErrorSaysWhatIsWrong_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QString>("marked");
+    QTest::addColumn<QString>("told");
+    // A declaration reading its own variable is the user's mistake, not the
+    // internal fault its code also stands for at run time.
+    QTest::newRow("declaration reads its own variable")
+        << QByteArray("int a 1 b (a + 1);") << "a" << "Ошибка: Переменная a читается до конца своего объявления";
+    QTest::newRow("Cyrillic name") << QByteArray("int \xF1\xF7\xB8\xF2 1 \xE8\xF2\xEE\xE3 (\xF1\xF7\xB8\xF2 + 1);")
+                                   << "счёт" << "Ошибка: Переменная счёт читается до конца своего объявления";
+    // Every other code keeps its own text.
+    QTest::newRow("unknown variable") << QByteArray("int x;\nputs nosuch;") << "nosuch"
+                                      << QString("Ошибка: ") + QString::fromUtf8(ryru::ry_error_text(16));
+    QTest::newRow("name taken") << QByteArray("int x;\nint x;") << "x"
+                                << QString("Ошибка: ") + QString::fromUtf8(ryru::ry_error_text(57));
+}
+
+void TstSrcEditorProgram::compileErrorSaysWhatIsWrong()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QString, marked);
+    QFETCH(QString, told);
+    auto *console = editor->findChild<QPlainTextEdit *>("consoleEdit");
+    console->clear();
+    QPlainTextEdit *code = compileFailing(source);
+    QVERIFY(code);
+    QCOMPARE(code->extraSelections().first().cursor.selectedText(), marked);
+    const QString line = console->toPlainText().trimmed();
+    QVERIFY2(line.endsWith(QLatin1Char(' ') + told), qPrintable(line));
+    QVERIFY2(!line.contains(QStringLiteral("сообщите разработчикам")), qPrintable(line));
 }
 
 // A compile clicked while the engine is still finishing the last one (it has

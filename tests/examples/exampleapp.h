@@ -69,13 +69,28 @@ public:
         QSettings(programs(instance + ".pst"), QSettings::IniFormat).setValue(key, value);
     }
 
+    // The program's next starts see one screen of this size (the headless
+    // platform's own screen is 800 by 600).
+    void useScreen(int width, int height)
+    {
+        const QString config = app.filePath("screen.json");
+        QFile f(config);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QStringLiteral("{ \"screens\": [ { \"name\": \"screen\", \"x\": 0, \"y\": 0, \"width\": %1, "
+                               "\"height\": %2, \"logicalDpiX\": 96, \"logicalDpiY\": 96 } ] }\n")
+                    .arg(width)
+                    .arg(height)
+                    .toUtf8());
+        platform.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + config);
+    }
+
     // Starts the program (again after it ended: the commands given to the
     // last run are done with); true once the stand-in user runs in its event loop.
     bool start()
     {
         host.reset();
         QFile::remove(app.filePath("commands.txt"));
-        host = std::make_unique<HostProcess>(app);
+        host = std::make_unique<HostProcess>(app, platform);
         return host->waitForEventLoop("fixexampleuser.0");
     }
     QString messages() { return host ? host->messages() : QString(); }
@@ -146,5 +161,6 @@ private:
     }
 
     TempAppDir app;
+    QProcessEnvironment platform;
     std::unique_ptr<HostProcess> host;
 };

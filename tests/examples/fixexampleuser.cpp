@@ -25,7 +25,8 @@
 //                                      dialog that asked the user for it does ("checkAndSave")
 //
 // Beside the values it reports the box (parent widget) of every block widget,
-// the name in "openedScheme", and the instrument panel's title and place.
+// the name in "openedScheme", the instrument panel's title and place, and the
+// main window's place (without its frame), its frame and the free area of its screen.
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
@@ -43,6 +44,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTimer>
 
 #include "fixturereport.h"
@@ -84,6 +86,8 @@ QString valueOf(QWidget *w)
         return line->text();
     return QString();
 }
+
+QString rectText(const QRect &r) { return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); }
 
 QWidget *widgetNamed(const QString &name)
 {
@@ -160,6 +164,11 @@ private:
                               w->parentWidget() ? w->parentWidget()->objectName() : QString());
             } else if (w->objectName() == QLatin1String("openedScheme")) {
                 values.insert(QStringLiteral("openedScheme"), valueOf(w));
+                const QWidget *main = w->window();
+                values.insert(QStringLiteral("main.place"), rectText(main->geometry()));
+                values.insert(QStringLiteral("main.frame"), rectText(main->frameGeometry()));
+                if (main->screen())
+                    values.insert(QStringLiteral("main.screen"), rectText(main->screen()->availableGeometry()));
             } else if (w->isWindow() && w->inherits("Dialog")) {
                 values.insert(QStringLiteral("panel.title"), w->windowTitle());
                 values.insert(QStringLiteral("panel.place"), QStringLiteral("%1,%2").arg(w->x()).arg(w->y()));

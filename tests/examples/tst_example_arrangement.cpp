@@ -1,7 +1,8 @@
 // What the user arranged and saved comes back as they left it, across a real
 // restart: a widget inside a group box stays in it whatever the order of the
-// blocks; a scheme saved under a name is the one the next start opens; saving
-// moves no window; the panel's title follows the open scheme, cleared included.
+// blocks; the next start opens the scheme opened last, not one saved under a
+// new name, which is listed to be opened; saving moves no window; the panel's
+// title follows the open scheme, cleared included.
 
 #include "exampleapp.h"
 
@@ -93,12 +94,17 @@ private slots:
         QCOMPARE(app.report("panel.place"), QStringLiteral("300,200"));
         QCOMPARE(app.report("panel.title"), QStringLiteral("mytest"));
 
-        // The scheme saved last under a name opens at the next start.
+        // The next start opens the scheme opened last; the one saved is listed
+        // and opens with the panel where it was saved.
         QCOMPARE(app.closeAndWaitForExit(20000), 0);
         QVERIFY2(app.start(), qPrintable(app.messages()));
+        QTRY_COMPARE_WITH_TIMEOUT(app.report("openedScheme"), QStringLiteral("demo"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(app.report("panel.title"), QStringLiteral("demo"), 10000);
+        app.command("choose|schemesCombo|1");
+        app.command("click|testLoad");
         QTRY_COMPARE_WITH_TIMEOUT(app.report("openedScheme"), QStringLiteral("mytest"), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(app.report("panel.title"), QStringLiteral("mytest"), 10000);
-        QCOMPARE(app.report("panel.place"), QStringLiteral("300,200"));
+        QTRY_COMPARE_WITH_TIMEOUT(app.report("panel.place"), QStringLiteral("300,200"), 10000);
 
         // A cleared scheme: the panel's title says so too.
         app.command("click|clearScheme");

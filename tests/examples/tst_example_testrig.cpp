@@ -113,39 +113,54 @@ private slots:
         QVERIFY2(app.messageBoxes().isEmpty(), qPrintable(app.messageBoxes().join('\n')));
     }
 
-    // A start the program refuses, because its text does not compile, holds the
-    // scheme again: the panel's button offers to start, and once the text is
-    // mended its next click runs the program.
-    void refusedStartHoldsTheScheme()
+    // A second program block beside the example's, whose program does not
+    // compile: its refused start keeps only that block off. The example's
+    // program runs whether the panel's button or Run/Hold starts the scheme,
+    // both buttons show what the user asked for, and Hold stops it again.
+    void refusedStartKeepsOnlyItsBlockOff()
     {
-        ExampleApp app(testrig());
-        QFile source(app.programs("testrig.0.ry"));
-        QVERIFY(source.open(QIODevice::ReadOnly));
-        const QByteArray text = source.readAll();
-        source.close();
-        QVERIFY(text.contains("comboGetCurrent"));
-        QVERIFY(source.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        source.write(QByteArray(text).replace("comboGetCurrent", "comboGetCurent"));
-        source.close();
+        ExampleApp app(testrig(true));
+        QFile scheme(app.programs("testrig/testrig.vl11"));
+        QVERIFY(scheme.open(QIODevice::ReadOnly));
+        const QByteArray example = scheme.readAll();
+        scheme.close();
+        const QByteArray exampleBlock = " <interfaces segname=\"rycontrolinterface\" instance=\"0\"";
+        QVERIFY(example.contains(exampleBlock));
+        QVERIFY(scheme.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        scheme.write(QByteArray(example).replace(
+            exampleBlock,
+            " <interfaces segname=\"rycontrolinterface\" instance=\"1\" xpos=\"32560\" ypos=\"32840\"/>\n" +
+                exampleBlock));
+        scheme.close();
+        app.setBlockSetting("testrig/rycontrolinterface.1", "SettingsDefined", true);
+        app.setBlockSetting("testrig/rycontrolinterface.1", "programName", "broken");
+        QFile broken(app.programs("broken.1.ry"));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("int x;\nx = nosuch;\n");
+        broken.close();
         QVERIFY2(app.start(), qPrintable(app.messages()));
 
-        for (const QString &start : {QStringLiteral("click|Кнопка.0"), QStringLiteral("click|schemeRunHold")}) {
-            const int done = app.commandsDone();
-            app.command(start);
-            QTRY_VERIFY_WITH_TIMEOUT(app.commandsDone() > done, 20000);
-            QTRY_COMPARE_WITH_TIMEOUT(app.widget("Кнопка.0"), QStringLiteral("off"), 10000);
-            QTRY_COMPARE_WITH_TIMEOUT(app.widget("schemeRunHold"), QStringLiteral("off"), 10000);
-            QCOMPARE(app.widget(console), QString());
-        }
+        int runs = 0;
+        int level = 30;
+        for (const QString &button : {QStringLiteral("Кнопка.0"), QStringLiteral("schemeRunHold")}) {
+            app.command("click|" + button);
+            ++runs;
+            const QString shown = QStringLiteral("%1 x 1 = %1").arg(level);
+            QTRY_VERIFY2_WITH_TIMEOUT(app.widget(console).endsWith(shown),
+                                      qPrintable(app.widget(console) + " / " + app.messages()), 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(app.report("compiles").count(QLatin1String("error")), runs, 10000);
+            QCOMPARE(app.widget("Кнопка.0"), QStringLiteral("on"));
+            QCOMPARE(app.widget("schemeRunHold"), QStringLiteral("on"));
 
-        QVERIFY(source.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        source.write(text);
-        source.close();
-        app.command("click|Кнопка.0");
-        QTRY_VERIFY2_WITH_TIMEOUT(app.widget(console) == QLatin1String("30 x 1 = 30"),
-                                  qPrintable(app.widget(console) + " / " + app.messages()), 20000);
-        QCOMPARE(app.widget("Кнопка.0"), QStringLiteral("on"));
-        QCOMPARE(app.widget("schemeRunHold"), QStringLiteral("on"));
+            app.command("click|" + button);
+            QTRY_COMPARE_WITH_TIMEOUT(app.widget("schemeRunHold"), QStringLiteral("off"), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(app.widget("Кнопка.0"), QStringLiteral("off"), 10000);
+            app.command("set|Движок.0|value|" + QString::number(level + 11));
+            QTRY_COMPARE_WITH_TIMEOUT(app.widget("Движок.0"), QString::number(level + 11), 10000);
+            QTest::qWait(300);
+            QCOMPARE(app.widget(lcd), QString::number(level));
+            level += 11;
+        }
     }
 };
 

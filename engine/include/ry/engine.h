@@ -137,6 +137,13 @@ void ry_free_block_and_holder(void** holder);
 
 // Compiler (not in the run-only build).
 int ry_compile(char* text);  // 0, or the code of the first error
+// Code 60 is raised at run time where the engine itself failed to give a cell
+// its value; the compiler raises it for a declaration that reads one of its own
+// variables before it has run.
+constexpr int RY_ERROR_READ_BEFORE_DECLARED = 60;
+// The text the last compile's error is reported with: the table's text, or for
+// a variable read before its declaration ends a text that names it.
+std::string ry_compile_error_text(int code);
 void ry_list_operations();
 
 // Program files.

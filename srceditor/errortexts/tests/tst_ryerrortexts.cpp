@@ -11,6 +11,8 @@ private slots:
     void standardTexts();
     void installedTables_data();
     void installedTables();
+    void compileTexts_data();
+    void compileTexts();
 };
 
 void TstRyErrorTexts::standardTexts_data()
@@ -61,6 +63,27 @@ void TstRyErrorTexts::installedTables()
     const char* raw = ryru::ry_error_text(reinterpret_cast<const char* const*>(table), code);
     QVERIFY(raw);
     QCOMPARE(QString::fromUtf8(raw), text);
+}
+
+void TstRyErrorTexts::compileTexts_data()
+{
+    QTest::addColumn<uint>("code");
+    QTest::addColumn<QString>("text");
+    // At run time code 60 is the engine's own fault; the compiler raises it for
+    // a declaration reading its own variable.
+    QTest::newRow("60 read before declared") << 60u << "Переменная %1 читается до конца своего объявления";
+    for (uint code : {0u, 15u, 16u, 38u, 59u, 61u, 80u, 81u})
+        QTest::addRow("%u as its own", code) << code << QString::fromUtf8(ryru::ry_error_text(code));
+}
+
+void TstRyErrorTexts::compileTexts()
+{
+    QFETCH(uint, code);
+    QFETCH(QString, text);
+    QCOMPARE(QString::fromUtf8(ryru::ry_compile_error_text(code)), text);
+    if (code == 60)
+        QCOMPARE(QString::fromUtf8(ryru::ry_error_text(code)),
+                 QString("Внутренняя ошибка: Переменная или массив не проинициализированы, сообщите разработчикам"));
 }
 
 QTEST_GUILESS_MAIN(TstRyErrorTexts)
