@@ -7,13 +7,15 @@
 #include <QTemporaryDir>
 
 // The environment of a headless run: message boxes print to standard error,
-// the core settings beside the program.
-inline QProcessEnvironment headlessEnvironment()
+// the core settings beside the program; extra variables are set beside these.
+inline QProcessEnvironment headlessEnvironment(const QProcessEnvironment &extra = {})
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("VOREL15_HEADLESS_MESSAGES", "1");
     env.remove("VOREL11CORESETTINGSPATH");
+    for (const QString &k : extra.keys())
+        env.insert(k, extra.value(k));
     return env;
 }
 
@@ -41,10 +43,7 @@ public:
     AppRun run(const QProcessEnvironment &extra = {}, int waitMs = 30000) const
     {
         QProcess p;
-        QProcessEnvironment env = headlessEnvironment();
-        for (const QString &k : extra.keys())
-            env.insert(k, extra.value(k));
-        p.setProcessEnvironment(env);
+        p.setProcessEnvironment(headlessEnvironment(extra));
         p.setWorkingDirectory(dir.path());
         p.start(filePath("VOREL15"), {});
         AppRun r;

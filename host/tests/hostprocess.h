@@ -15,10 +15,7 @@ public:
     // extra: variables set beside the headless ones (the platform with a screen of a given size).
     explicit HostProcess(const TempAppDir &app, const QProcessEnvironment &extra = {}) : app(app)
     {
-        QProcessEnvironment env = headlessEnvironment();
-        for (const QString &k : extra.keys())
-            env.insert(k, extra.value(k));
-        process.setProcessEnvironment(env);
+        process.setProcessEnvironment(headlessEnvironment(extra));
         process.setWorkingDirectory(app.path());
         process.start(app.filePath("VOREL15"), {});
         process.waitForStarted();
