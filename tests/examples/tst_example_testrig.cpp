@@ -140,11 +140,23 @@ private slots:
         broken.close();
         QVERIFY2(app.start(), qPrintable(app.messages()));
 
+        const auto lines = [&app] {
+            const QString text = app.widget(console);
+            return text.isEmpty() ? 0 : int(text.count(QLatin1Char('\n'))) + 1;
+        };
         int runs = 0;
         int level = 30;
         for (const QString &button : {QStringLiteral("Кнопка.0"), QStringLiteral("schemeRunHold")}) {
+            const int before = lines();
             app.command("click|" + button);
             ++runs;
+            // The example's program runs: it writes its line as it starts (what it
+            // reads then may be a reading the busy panel left unanswered) and
+            // follows the slider.
+            QTRY_VERIFY2_WITH_TIMEOUT(lines() > before, qPrintable(app.widget(console) + " / " + app.messages()),
+                                      20000);
+            level += 11;
+            app.command("set|Движок.0|value|" + QString::number(level));
             const QString shown = QStringLiteral("%1 x 1 = %1").arg(level);
             QTRY_VERIFY2_WITH_TIMEOUT(app.widget(console).endsWith(shown),
                                       qPrintable(app.widget(console) + " / " + app.messages()), 20000);
@@ -155,11 +167,10 @@ private slots:
             app.command("click|" + button);
             QTRY_COMPARE_WITH_TIMEOUT(app.widget("schemeRunHold"), QStringLiteral("off"), 10000);
             QTRY_COMPARE_WITH_TIMEOUT(app.widget("Кнопка.0"), QStringLiteral("off"), 10000);
-            app.command("set|Движок.0|value|" + QString::number(level + 11));
-            QTRY_COMPARE_WITH_TIMEOUT(app.widget("Движок.0"), QString::number(level + 11), 10000);
+            app.command("set|Движок.0|value|" + QString::number(level + 5));
+            QTRY_COMPARE_WITH_TIMEOUT(app.widget("Движок.0"), QString::number(level + 5), 10000);
             QTest::qWait(300);
             QCOMPARE(app.widget(lcd), QString::number(level));
-            level += 11;
         }
     }
 };
